@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace fern {
+
+enum class PictureFormat { Bitmap, Icon };
+
+/// Checks picture files before a picture control shows them.
+class PictureLoader {
+public:
+    enum class Result { Ok, CannotOpen, NotValid };
+    virtual ~PictureLoader() = default;
+    /// Whether `path` can be opened and holds a picture of `format`.
+    virtual Result check(const std::string& path, PictureFormat format) const = 0;
+};
+
+} // namespace fern

@@ -1,0 +1,131 @@
+#include "core/paths.h"
+#include "fakes.h"
+#include "platform/std_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fern {
+namespace {
+
+TEST(Paths, NamesAndExtensions)
+{
+    EXPECT_EQ(fileNameOf("C:\\GAMES\\KNIGHT.ROM", '\\'), "KNIGHT.ROM");
+    EXPECT_EQ(fileNameOf("KNIGHT.ROM", '/'), "KNIGHT.ROM");
+    EXPECT_EQ(fileNameOf("/a/b/", '/'), "");
+    EXPECT_EQ(extensionOf("KNIGHT.ROM"), ".ROM");
+    EXPECT_EQ(extensionOf("a.b.dsk"), ".dsk");
+    EXPECT_EQ(extensionOf("README"), "");
+    EXPECT_EQ(withoutExtension("a.b.dsk"), "a.b");
+    EXPECT_EQ(withoutExtension("README"), "README");
+}
+
+TEST(Paths, ArgumentsAreMadeAbsolute)
+{
+    EXPECT_EQ(absoluteArgument("GAME.ROM", "/home/p", '/'), "/home/p/GAME.ROM");
+    EXPECT_EQ(absoluteArgument("./roms/GAME.ROM", "/home/p/", '/'), "/home/p/roms/GAME.ROM");
+    EXPECT_EQ(absoluteArgument("/abs/GAME.ROM", "/home/p", '/'), "/abs/GAME.ROM");
+    EXPECT_EQ(absoluteArgument("C:\\G\\A.ROM", "D:\\", '\\'), "C:\\G\\A.ROM");
+    EXPECT_EQ(absoluteArgument("a:b.rom", "/home", '/'), "/home/a:b.rom");
+    EXPECT_EQ(absoluteArgument("", "/home", '/'), "");
+}
+
+TEST(AppPaths, FormsPathsExactlyAndFindsFilesWithoutRegardToCase)
+{
+    test::FakeFileSystem files('\\');
+    files.addFile("C:\\FRONT\\Images\\Cover.BMP");
+    files.addFile("C:\\FRONT\\emulator\\fMSX-DOS.exe");
+    const AppPaths paths("C:\\FRONT", '\\');
+    EXPECT_EQ(paths.directory(), "C:\\FRONT\\");
+    EXPECT_EQ(paths.path({"images", "cover.bmp"}), "C:\\FRONT\\images\\cover.bmp");
+    EXPECT_EQ(paths.find(files, {"images", "cover.bmp"}), "C:\\FRONT\\Images\\Cover.BMP");
+    EXPECT_EQ(paths.find(files, {"emulator", "fmsx-dos.exe"}), "C:\\FRONT\\emulator\\fMSX-DOS.exe");
+    EXPECT_EQ(paths.find(files, {"images", "missing.bmp"}), "C:\\FRONT\\images\\missing.bmp");
+    files.addFile("C:\\FRONT\\emulator\\fmsx-dos.exe");
+    EXPECT_EQ(paths.find(files, {"emulator", "fmsx-dos.exe"}), "C:\\FRONT\\emulator\\fmsx-dos.exe")
+        << "an exact match wins";
+}
+
+class RealFiles : public ::testing::Test {
+protected:
+    RealFiles()
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("fern-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~RealFiles() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path dir;
+    StdFileSystem files;
+};
+
+TEST_F(RealFiles, ReplacingWritesWholeBytesAndLeavesNoTemporaryFile)
+{
+    const std::string path = (dir / "FERN.CFG").string();
+    ASSERT_TRUE(files.writeReplacing(path, std::string("a\0b\r\n", 5)));
+    ASSERT_TRUE(files.writeReplacing(path, "second\r\n"));
+    EXPECT_EQ(files.read(path), "second\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(RealFiles, AFailedReplaceLeavesTheOldFile)
+{
+    write("settings.CFG", "old");
+    EXPECT_FALSE(files.writeReplacing((dir / "missing" / "settings.CFG").string(), "x"));
+    EXPECT_FALSE(files.writeReplacing(dir.string(), "x")) << "a directory is no file";
+    EXPECT_EQ(files.read((dir / "settings.CFG").string()), "old");
+}
+
+TEST_F(RealFiles, ListingFollowsLinksAndMarksBrokenOnes)
+{
+    write("GAME.ROM", "");
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink(dir / "GAME.ROM", dir / "link.rom");
+    std::filesystem::create_symlink(dir / "gone.rom", dir / "broken.rom");
+    const auto entries = files.list(dir.string());
+    ASSERT_TRUE(entries);
+    std::map<std::string, DirEntry::Kind> kinds;
+    for (const auto& e : *entries)
+        kinds[e.name] = e.kind;
+    EXPECT_EQ(kinds["GAME.ROM"], DirEntry::Kind::File);
+    EXPECT_EQ(kinds["link.rom"], DirEntry::Kind::File);
+    EXPECT_EQ(kinds["broken.rom"], DirEntry::Kind::Other);
+    EXPECT_EQ(kinds["sub"], DirEntry::Kind::Directory);
+    EXPECT_FALSE(files.list((dir / "nope").string()));
+    EXPECT_FALSE(files.read((dir / "nope").string()));
+    EXPECT_FALSE(files.read(dir.string()));
+}
+
+TEST_F(RealFiles, FindsFilesWithoutRegardToCaseOnDisk)
+{
+    std::filesystem::create_directory(dir / "Images");
+    write("Images/MSX2.BMP", "BM");
+    const AppPaths paths(dir.string(), '/');
+    EXPECT_EQ(paths.find(files, {"images", "msx2.bmp"}), (dir / "Images" / "MSX2.BMP").string());
+}
+
+TEST(Mounts, OffersDataVolumesAndSkipsPseudoFileSystems)
+{
+    const char* mounts = "proc /proc proc rw 0 0\n"
+                         "/dev/sda1 / ext4 rw 0 0\n"
+                         "/dev/sda2 /home ext4 rw 0 0\n"
+                         "/dev/sdb1 /media/player/MSX\\040GAMES vfat rw 0 0\n"
+                         "tmpfs /run tmpfs rw 0 0\n"
+                         "/dev/sda3 /boot/efi vfat rw 0 0\n"
+                         "/dev/loop0 /snap/core/1 squashfs ro 0 0\n"
+                         "server:/roms /mnt/roms nfs4 rw 0 0\n"
+                         "garbage\n";
+    EXPECT_EQ(browsableMountPoints(mounts),
+              (std::vector<std::string>{"/home", "/media/player/MSX GAMES", "/mnt/roms"}));
+}
+
+} // namespace
+} // namespace fern
