@@ -1,0 +1,254 @@
+#include "msx/form1.h"
+
+#include "core/error.h"
+#include "platform/file_system.h"
+#include "platform/picture_loader.h"
+#include "windows/tips_window.h"
+
+#include <chrono>
+
+namespace fern {
+
+TForm1::TForm1(Seams seams, const StartUp& startUp)
+    : DirectoryListBox1("DirectoryListBox1", seams.files, startUp.separator),
+      FileListBox1("FileListBox1", seams.files, startUp.separator, startUp.startDirectory, "*.rom"),
+      m(seams),
+      m_paths(startUp.applicationDirectory, startUp.separator),
+      m_arguments(startUp.arguments),
+      m_startDirectory(startUp.startDirectory),
+      m_cpu(startUp.cpu)
+{
+    FilterComboBox1.setItemIndex(0);
+    BrMSX1.setEnabled(false);
+    fMSX1.setChecked(true);
+    Game1.setVisible(false);
+    toon2.setVisible(false);
+    Edit1.setVisible(false);
+    Button8.setVisible(false);
+    Label5.setVisible(false);
+    default_.setVisible(false);
+    brain.setColour(0x00FF00);
+    DriveComboBox1.setItems(m.files.volumes());
+    DirectoryListBox1.setDirectory(startUp.startDirectory);
+    rememberDirectory();
+    wireHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+std::vector<std::string> TForm1::mapperTypes()
+{
+    return {"Konami 8kB ", "Konami 16kB", "Konami5 8kB  ", "Konami4 8kB", "ASCII 8kB     ", "ASCII 16kB"};
+}
+
+void TForm1::wireHandlers()
+{
+    // file browser chain
+    DriveComboBox1.onChange = [this] { driveChanged(); };
+    DirectoryListBox1.onChange = [this] { directoryChanged(); };
+    FileListBox1.onChange = [this] { fileListChanged(); };
+    FilterComboBox1.onChange = [this] {
+        FileListBox1.setMask(FilterComboBox1.itemIndex() == 1 ? "*.dsk" : "*.rom");
+        FilterComboBox1Change();
+    };
+
+    // slots and drives
+    slota.onChange = [this] { slotaChange(); };
+    slotb.onChange = [this] { slotaChange(); };
+    Clear1.onClick = [this] { Clear1Click(); };
+    Clear2.onClick = [this] { Clear2Click(); };
+    Button1.onClick = [this] { Button1Click(); };
+    Button3.onClick = [this] { Button3Click(); };
+    BitBtn1.onClick = [this] { BitBtn1Click(); };
+    BitBtn2.onClick = [this] { BitBtn2Click(); };
+
+    // pictures
+    gamepic.onClick = [this] { gamepicClick(); };
+    gamepic.onDblClick = [this] { gamepicDblClick(); };
+    cpupic.onClick = [this] { cpupicClick(); };
+    fmpic.onClick = [this] { fmpicClick(); };
+    sccpic.onClick = [this] { sccpicClick(); };
+
+    // Brain
+    Button5.onClick = [this] { addsoundClick(); };
+    Button6.onClick = [this] { gamepicDblClick(); };
+    Button7.onClick = [this] { Button7Click(); };
+    Button8.onClick = [this] { Button8Click(); };
+    Button2.onClick = [this] { Button2Click(); };
+
+    // options
+    computer.onChange = [this] { computerClick(); };
+    freq.onChange = [this] { freqClick(); };
+    Sram.onChange = [this] { SramChange(); };
+    Svram.onChange = [this] { SvramChange(); };
+    resolutie.onChange = [this] { resolutieClick(); };
+    sccselect.onChange = [this] { sccselectClick(); };
+    FMPACselect.onChange = [this] { FMPACselectClick(); };
+    volbar.onChange = [this] { volbarChange(); };
+    sqbar.onChange = [this] { sqbarChange(); };
+    TrackBar1.onChange = [this] { TrackBar1Change(); };
+    SpinButton1.onUpClick = [this] { SpinButton1UpClick(); };
+    SpinButton1.onDownClick = [this] { SpinButton1DownClick(); };
+    scrd.onChange = [this] { sadapterClick(); };
+    sadapter.onChange = [this] { sadapterClick(); };
+    spritegroup.onChange = [this] { spritegroupChange(); };
+    vgabox.onChange = [this] { sadapterClick(); };
+    vdpgroup.onChange = [this] { vdpgroupChange(); };
+    syncbox.onChange = [this] { spritegroupChange(); };
+
+    // buttons of the right-hand column and the level buttons
+    startknop.onClick = [this] { startknopClick(); };
+    endknop.onClick = [this] { endknopClick(); };
+    nextrandom.onClick = [this] { nextrandomClick(); };
+    stopmusic.onClick = [this] { stopmusicClick(); };
+    Loadknop.onClick = [this] { LoadknopClick(); };
+    Saveknop.onClick = [this] { Save1Click(); };
+    toon.onClick = [this] { toonClick(); };
+    toon2.onClick = [this] { toon2Click(); };
+    checkmusicbtn.onClick = [this] { checkmusicbtnClick(); };
+
+    // menus
+    Load1.onClick = [this] { LoadknopClick(); };
+    SaveClose1.onClick = [this] { SaveClose1Click(); };
+    Close1.onClick = [this] { Close1Click(); };
+    Game1.onClick = [this] { Game1Click(); };
+    Refresh1.onClick = [this] { Refresh1Click(); };
+    Show1.onClick = [this] { Show1Click(); };
+    Prompt1.onClick = [this] { Prompt1Click(); };
+    Execute1.onClick = [this] { startknopClick(); };
+    Loadsettings1.onClick = [this] { LoadknopClick(); };
+    Save1.onClick = [this] { Save1Click(); };
+    FERNCFG1.onClick = [this] { FERNCFG1Click(); };
+    player.onClick = [this] { playerClick(); };
+    addsound.onClick = [this] { addsoundClick(); };
+    addimage.onClick = [this] { gamepicDblClick(); };
+    fMSX1.onClick = [this] { fMSX1Click(); };
+    BrMSX1.onClick = [this] { BrMSX1Click(); };
+    DownloadROMPAK1.onClick = [this] { DownloadROMPAK1Click(); };
+    Downloademulator1.onClick = [this] { Downloademulator1Click(); };
+    Downloadgames1.onClick = [this] { Downloadgames1Click(); };
+    ContactUS1.onClick = [this] { ContactUS1Click(); };
+    ContactFERN1.onClick = [this] { ContactFERN1Click(); };
+    FERNonline1.onClick = [this] { FERNonline1Click(); };
+    Lookforupdate1.onClick = [this] { Lookforupdate1Click(); };
+    GotoMSXDatabase1.onClick = [this] { GotoMSXDatabase1Click(); };
+    fmsxhelp.onClick = [this] { fmsxhelpClick(); };
+    Konamicombos1.onClick = [this] { Konamicombos1Click(); };
+    Info1.onClick = [this] { Info1Click(); };
+    Showtips1.onClick = [this] { Showtips1Click(); };
+    association.onClick = [this] { associationClick(); };
+    About1.onClick = [this] { About1Click(); };
+}
+
+void TForm1::attach(SideWindows windows)
+{
+    m_windows = windows;
+}
+
+void TForm1::FormCreate()
+{
+    // One failing step must not cost the later ones: each is shown and the sequence goes on.
+    const auto step = [this](auto&& action) {
+        try {
+            action();
+            return true;
+        } catch (const Error& e) {
+            m.dialogs.error(e.what());
+            return false;
+        }
+    };
+    const std::string argument = m_arguments.empty()
+                                     ? std::string()
+                                     : absoluteArgument(m_arguments.front(), m_startDirectory, m_paths.separator());
+
+    MusicStoppedByUser = 0;
+    SongCount = 72;
+    RecordInSync = 0;
+    TapeFile = "msx.cas";
+    window.setHeight(Level1Height);
+    ShowTips = 0;
+    window.setDefaultButton(&startknop);
+    // The extension comes from the file name, so a dot in a folder name does not count.
+    StartParamExt = extensionOf(fileNameOf(argument, m_paths.separator()));
+    m_random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    SongNumber = std::uniform_int_distribution<int>(0, SongCount - 1)(m_random) + 1;
+    default_.setCaption(m_paths.directory());
+    OpenDialog1.initialDirectory = m_paths.path({"Images"});
+    m_tableOpen = step([] { /* the game table opens here once the Brain is built */ return; });
+    step([this] { checkmusicbtnClick(); });
+    step([this] { Playsong(); });
+    CpuVendorLine = ("Vendor :" + m_cpu.vendor).substr(0, 20);
+    CpuTypeLine = "Type    :" + std::to_string(m_cpu.type);
+    CurrentMedium = slotatext.caption();
+    step([this] { LoadknopClick(); });
+    if (m_tableOpen)
+        known.setCaption("0");
+    DiskAPath = defaultDisk("drivea.dsk");
+    DiskBPath = defaultDisk("driveb.dsk");
+    SlotAPath.clear();
+    if (StartParamExt == ".rom" || StartParamExt == ".ROM") {
+        SlotAPath = argument;
+        slotatext.setCaption(fileNameOf(argument, m_paths.separator()));
+        CurrentMedium = slotatext.caption();
+        if (m_tableOpen)
+            step([this] { searchgame(); });
+    }
+    if (StartParamExt == ".dsk" || StartParamExt == ".DSK") {
+        DiskAPath = argument;
+        diskatext.setCaption(fileNameOf(argument, m_paths.separator()));
+        CurrentMedium = diskatext.caption();
+        if (m_tableOpen)
+            step([this] { searchgame(); });
+    }
+    step([this] { linecreate(); });
+}
+
+void TForm1::firstShown()
+{
+    FileListBox1.firstDisplay();
+}
+
+void TForm1::endknopClick()
+{
+    // The game table closes here once the Brain is built.
+    window.close();
+}
+
+void TForm1::Close1Click()
+{
+    window.close();
+}
+
+void TForm1::showTip(std::vector<std::string> lines)
+{
+    if (ShowTips == 1 && m_windows.tips)
+        m_windows.tips->showTip(std::move(lines));
+}
+
+void TForm1::loadPicture(Picture& picture, std::initializer_list<std::string_view> parts, PictureFormat format)
+{
+    const std::string file = m_paths.find(m.files, parts);
+    switch (m.pictures.check(file, format)) {
+    case PictureLoader::Result::Ok:
+        picture.show(file);
+        return;
+    case PictureLoader::Result::CannotOpen:
+        throw cannotOpenFile(m_paths.path(parts));
+    case PictureLoader::Result::NotValid:
+        throw Error("Bitmap image is not valid");
+    }
+}
+
+void TForm1::loadMachinePicture(int index)
+{
+    static constexpr const char* files[] = {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"};
+    if (index >= 0 && index <= 2)
+        loadPicture(cpupic, {"images", files[index]});
+}
+
+std::string TForm1::defaultDisk(std::string_view image) const
+{
+    return m_paths.path({"disks", image});
+}
+
+} // namespace fern

@@ -1,0 +1,71 @@
+#include "msx/form1.h"
+
+#include "core/error.h"
+#include "platform/file_system.h"
+#include "platform/midi_player.h"
+#include "platform/process_launcher.h"
+#include "platform/shell_opener.h"
+
+namespace fern {
+
+std::string TForm1::launchCommand() const
+{
+    return m_paths.path({"emulator", EmulatorExe}) + " @" + m_paths.path({"FERN.CFG"});
+}
+
+void TForm1::startknopClick()
+{
+    // With no song open there is nothing to stop, and that must not keep a game from starting.
+    if (m.midi.isOpen())
+        m.midi.stop();
+    MusicStoppedByUser = 1;
+    opslaan();
+    const std::string command = launchCommand();
+    start.setText(command);
+    // Started directly with the option file as its one argument: a path holding blanks, quotes or
+    // shell characters reaches the emulator as data.
+    const std::string program = m_paths.find(m.files, {"emulator", EmulatorExe});
+    if (const auto failure = m.launcher.start(program, {"@" + m_paths.path({"FERN.CFG"})}, workingDirectory()))
+        throw Error("Cannot start the emulator " + program + ": " + *failure);
+    window.bringToFront();
+}
+
+void TForm1::opslaan()
+{
+    const std::string& line = editline.text();
+    if (line.find_first_of("\r\n") != std::string::npos)
+        throw Error("The command line holds a line break, which the one-line option file FERN.CFG cannot hold. "
+                    "Nothing was written and the emulator was not started.");
+    const std::string path = m_paths.path({"FERN.CFG"});
+    if (!m.files.writeReplacing(path, line + "\r\n"))
+        throw cannotCreateFile(path);
+}
+
+void TForm1::fMSX1Click()
+{
+    fMSX1.setChecked(true);
+    BrMSX1.setChecked(false);
+    EmulatorExe = "fMSX-dos.exe";
+    linecreate();
+}
+
+void TForm1::BrMSX1Click()
+{
+    BrMSX1.setChecked(true);
+    fMSX1.setChecked(false);
+    EmulatorExe = "BrMSX.exe";
+    linecreate();
+}
+
+void TForm1::Prompt1Click()
+{
+    m.shell.openTerminal(workingDirectory());
+}
+
+void TForm1::Refresh1Click()
+{
+    DirectoryListBox1.reread();
+    FileListBox1.reread();
+}
+
+} // namespace fern

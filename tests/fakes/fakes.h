@@ -1,0 +1,246 @@
+#pragma once
+
+// Fakes of the platform seams: they record what the core asked and answer from a script.
+
+#include "core/error.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/midi_player.h"
+#include "platform/picture_loader.h"
+#include "platform/process_launcher.h"
+#include "platform/shell_opener.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fern::test {
+
+class FakeDialogs final : public Dialogs {
+public:
+    struct Shown {
+        std::string kind; ///< "information", "confirm", "okcancel", "message", "error", "open"
+        std::string text;
+        bool operator==(const Shown&) const = default;
+    };
+
+    void information(const std::string& text) override { shown.push_back({"information", text}); }
+    bool confirm(const std::string& text) override
+    {
+        shown.push_back({"confirm", text});
+        return next();
+    }
+    bool confirmOkCancel(const std::string& text) override
+    {
+        shown.push_back({"okcancel", text});
+        return next();
+    }
+    void message(const std::string& text) override { shown.push_back({"message", text}); }
+    void error(const std::string& text) override { shown.push_back({"error", text}); }
+    std::optional<std::string> openFile(const OpenFileRequest& request) override
+    {
+        shown.push_back({"open", request.title});
+        if (files.empty())
+            return std::nullopt;
+        auto file = files.front();
+        files.pop_front();
+        return file;
+    }
+
+    /// The texts of the error boxes shown so far.
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : shown)
+            if (s.kind == "error")
+                out.push_back(s.text);
+        return out;
+    }
+
+    std::deque<bool> answers;                   ///< Yes/OK is true; an empty queue answers No
+    std::deque<std::optional<std::string>> files; ///< what the open dialog returns
+    std::vector<Shown> shown;
+
+private:
+    bool next()
+    {
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+class FakeLauncher final : public ProcessLauncher {
+public:
+    struct Start {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string workingDirectory;
+        bool operator==(const Start&) const = default;
+    };
+    std::optional<std::string> start(const std::string& program, const std::vector<std::string>& arguments,
+                                     const std::string& workingDirectory) override
+    {
+        starts.push_back({program, arguments, workingDirectory});
+        return failure;
+    }
+    std::vector<Start> starts;
+    std::optional<std::string> failure;
+};
+
+class FakeShell final : public ShellOpener {
+public:
+    void openTerminal(const std::string& directory) override { terminals.push_back(directory); }
+    void openUrl(const std::string& url) override { urls.push_back(url); }
+    std::vector<std::string> terminals;
+    std::vector<std::string> urls;
+};
+
+class FakeMidi final : public MidiPlayer {
+public:
+    void open(const std::string& path) override
+    {
+        if (openFails)
+            throw Error("Cannot open " + path);
+        opened.push_back(path);
+        isOpen_ = true;
+        mode_ = Open;
+    }
+    void play() override { mode_ = Playing; }
+    void stop() override
+    {
+        if (!isOpen_)
+            throw Error("No MCI device open");
+        ++stops;
+        mode_ = Stopped;
+    }
+    bool isOpen() const override { return isOpen_; }
+    Mode mode() const override { return mode_; }
+
+    bool isOpen_ = false;
+    bool openFails = false;
+    Mode mode_ = NotReady;
+    std::vector<std::string> opened;
+    int stops = 0;
+};
+
+/// An in-memory file system whose paths use a chosen separator, so tests can use the program's
+/// documented paths ("C:\FRONT\settings.CFG") byte for byte.
+class FakeFileSystem final : public FileSystem {
+public:
+    explicit FakeFileSystem(char separator = '\\') : m_separator(separator) {}
+
+    void addFile(const std::string& path, std::string bytes = {})
+    {
+        addParents(path);
+        files[path] = std::move(bytes);
+    }
+    void addDirectory(const std::string& path)
+    {
+        addParents(path);
+        directories.insert(trimmed(path));
+    }
+    void remove(const std::string& path)
+    {
+        files.erase(path);
+        directories.erase(trimmed(path));
+    }
+
+    bool isFile(const std::string& path) const override { return files.count(path) > 0; }
+    bool isDirectory(const std::string& path) const override { return directories.count(trimmed(path)) > 0; }
+    std::optional<std::string> read(const std::string& path) const override
+    {
+        const auto it = files.find(path);
+        if (it == files.end() || unreadable.count(path))
+            return std::nullopt;
+        return it->second;
+    }
+    bool writeReplacing(const std::string& path, const std::string& bytes) override
+    {
+        ++writes;
+        if (failWrites || readOnly.count(path))
+            return false;
+        const auto cut = path.rfind(m_separator);
+        if (cut != std::string::npos && !isDirectory(path.substr(0, cut + 1)))
+            return false;
+        files[path] = bytes;
+        return true;
+    }
+    std::optional<std::vector<DirEntry>> list(const std::string& directory) const override
+    {
+        const std::string dir = trimmed(directory);
+        if (!directories.count(dir) || unreadable.count(dir))
+            return std::nullopt;
+        ++listings;
+        std::vector<DirEntry> out;
+        const std::string prefix = dir.back() == m_separator ? dir : dir + m_separator;
+        for (const auto& [path, bytes] : files)
+            if (isChild(path, prefix))
+                out.push_back({path.substr(prefix.size()), DirEntry::Kind::File});
+        for (const auto& path : directories)
+            if (isChild(path, prefix))
+                out.push_back({path.substr(prefix.size()), DirEntry::Kind::Directory});
+        for (const auto& path : others)
+            if (isChild(path, prefix))
+                out.push_back({path.substr(prefix.size()), DirEntry::Kind::Other});
+        return out;
+    }
+    std::vector<std::string> volumes() const override { return volumeList; }
+
+    std::map<std::string, std::string> files;
+    std::set<std::string> directories;
+    std::set<std::string> others;     ///< broken links and the like
+    std::set<std::string> unreadable; ///< files and directories that cannot be read
+    std::set<std::string> readOnly;   ///< files that cannot be replaced
+    std::vector<std::string> volumeList;
+    bool failWrites = false;
+    int writes = 0;
+    mutable int listings = 0;
+
+private:
+    std::string trimmed(const std::string& path) const
+    {
+        std::string out = path;
+        // A root keeps its separator ("C:\", "/"); other directories lose it.
+        while (out.size() > 1 && out.back() == m_separator && out[out.size() - 2] != ':')
+            out.pop_back();
+        return out;
+    }
+    bool isChild(const std::string& path, const std::string& prefix) const
+    {
+        return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+               path.find(m_separator, prefix.size()) == std::string::npos;
+    }
+    void addParents(const std::string& path)
+    {
+        for (auto cut = path.find(m_separator); cut != std::string::npos; cut = path.find(m_separator, cut + 1))
+            directories.insert(trimmed(path.substr(0, cut + 1)));
+    }
+    char m_separator;
+};
+
+/// Pictures are fine when the file exists in the fake file system and begins like its format.
+class FakePictures final : public PictureLoader {
+public:
+    explicit FakePictures(const FakeFileSystem& files) : m_files(files) {}
+    Result check(const std::string& path, PictureFormat format) const override
+    {
+        checked.push_back(path);
+        const auto bytes = m_files.read(path);
+        if (!bytes)
+            return Result::CannotOpen;
+        const std::string magic = format == PictureFormat::Bitmap ? std::string("BM") : std::string("\0\0\1\0", 4);
+        return bytes->compare(0, magic.size(), magic) == 0 ? Result::Ok : Result::NotValid;
+    }
+    mutable std::vector<std::string> checked;
+
+private:
+    const FakeFileSystem& m_files;
+};
+
+} // namespace fern::test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "fakes.h"
+#include "msx/form1.h"
+#include "windows/side_windows.h"
+#include "windows/tips_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fern::test {
+
+/// A main window on an in-memory application directory "C:\FRONT\" with the program's own files
+/// in place, and its side windows.
+class FormFixture : public ::testing::Test {
+protected:
+    static constexpr const char* App = "C:\\FRONT\\";
+    static constexpr const char* DefaultSettings = "100000500000002615#10000\r\n";
+
+    FormFixture()
+    {
+        files.volumeList = {"C:\\", "D:\\"};
+        files.addDirectory("C:\\FRONT\\emulator");
+        files.addDirectory("C:\\FRONT\\disks");
+        files.addFile(path("images\\msx1.bmp"), "BM1");
+        files.addFile(path("images\\msx2.bmp"), "BM2");
+        files.addFile(path("images\\msx2plus.bmp"), "BM3");
+        files.addFile(path("settings.CFG"), DefaultSettings);
+        files.addDirectory("C:\\GAMES");
+        files.addDirectory("D:\\");
+    }
+
+    static std::string path(const std::string& relative) { return App + relative; }
+
+    /// The main window made, not yet started.
+    TForm1& make(std::vector<std::string> arguments = {}, std::string startDirectory = "C:\\GAMES")
+    {
+        StartUp startUp;
+        startUp.applicationDirectory = App;
+        startUp.separator = '\\';
+        startUp.startDirectory = std::move(startDirectory);
+        startUp.arguments = std::move(arguments);
+        startUp.cpu = cpu;
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
+        form->attach({&reader, &about, nullptr, &tips, &midiWindow, &space});
+        return *form;
+    }
+
+    /// The main window after its start-up sequence.
+    TForm1& started(std::vector<std::string> arguments = {})
+    {
+        make(std::move(arguments));
+        form->FormCreate();
+        return *form;
+    }
+
+    FakeFileSystem files{'\\'};
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    FakeShell shell;
+    FakeMidi midi;
+    FakePictures pictures{files};
+    CpuIdentity cpu{"GenuineIntel", 6};
+    Treader reader;
+    TForm3 about;
+    TForm5 tips;
+    TForm6 midiWindow;
+    TSpace space;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace fern::test

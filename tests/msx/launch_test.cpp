@@ -1,0 +1,133 @@
+#include "form_fixture.h"
+
+namespace fern::test {
+namespace {
+
+class Launch : public FormFixture {
+protected:
+    Launch() { started(); }
+    const std::string optionFile = "C:\\FRONT\\FERN.CFG";
+};
+
+TEST_F(Launch, WritesTheLineWithCrLfAndStartsTheEmulatorWithTheOptionFile)
+{
+    form->startknop.click();
+    EXPECT_EQ(files.files.at(optionFile), form->editline.text() + "\r\n");
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "C:\\FRONT\\emulator\\fmsx-dos.exe");
+    EXPECT_EQ(launcher.starts[0].arguments, std::vector<std::string>{"@C:\\FRONT\\FERN.CFG"});
+    EXPECT_EQ(launcher.starts[0].workingDirectory, "C:\\GAMES");
+    EXPECT_EQ(form->start.text(), "C:\\FRONT\\emulator\\fmsx-dos.exe @C:\\FRONT\\FERN.CFG");
+    EXPECT_EQ(form->window.frontRequests(), 1);
+    EXPECT_EQ(form->MusicStoppedByUser, 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Launch, WithSlotOneEmptyTheFileBeginsWithABlank)
+{
+    form->Execute1.click();
+    EXPECT_EQ(files.files.at(optionFile)[0], ' ');
+}
+
+TEST_F(Launch, WritesWhatTheEditShowsEvenWhenThePlayerTypedIt)
+{
+    form->editline.edit("C:\\GAMES\\MINE.ROM -msx1");
+    form->startknop.click();
+    EXPECT_EQ(files.files.at(optionFile), "C:\\GAMES\\MINE.ROM -msx1\r\n");
+}
+
+TEST_F(Launch, LaunchingTwiceWritesTheSameFileAndStartsTwoEmulators)
+{
+    form->startknop.click();
+    const std::string first = files.files.at(optionFile);
+    form->startknop.click();
+    EXPECT_EQ(files.files.at(optionFile), first);
+    EXPECT_EQ(launcher.starts.size(), 2u);
+}
+
+TEST_F(Launch, ChoosingFmsxNamesTheOtherSpellingWhichIsFoundWithoutRegardToCase)
+{
+    files.addFile("C:\\FRONT\\emulator\\fmsx-dos.exe", "#!");
+    form->fMSX1.click();
+    EXPECT_EQ(form->EmulatorExe, "fMSX-dos.exe");
+    EXPECT_TRUE(form->fMSX1.checked());
+    EXPECT_FALSE(form->BrMSX1.checked());
+    form->startknop.click();
+    EXPECT_EQ(form->start.text(), "C:\\FRONT\\emulator\\fMSX-dos.exe @C:\\FRONT\\FERN.CFG");
+    EXPECT_EQ(launcher.starts[0].program, "C:\\FRONT\\emulator\\fmsx-dos.exe");
+}
+
+TEST_F(Launch, BrMsxChoiceMovesTheCheckMark)
+{
+    form->BrMSX1Click();
+    EXPECT_EQ(form->EmulatorExe, "BrMSX.exe");
+    EXPECT_TRUE(form->BrMSX1.checked());
+    EXPECT_FALSE(form->fMSX1.checked());
+    form->BrMSX1.click(); // disabled in the menu: a click does nothing
+    EXPECT_TRUE(form->BrMSX1.checked());
+}
+
+TEST_F(Launch, AnEmulatorThatCannotStartIsReportedAfterTheFileIsWritten)
+{
+    launcher.failure = "No such file or directory";
+    try {
+        form->startknop.click();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Cannot start the emulator C:\\FRONT\\emulator\\fmsx-dos.exe: No such file or directory");
+    }
+    EXPECT_TRUE(files.files.count(optionFile));
+    EXPECT_EQ(form->start.text(), "C:\\FRONT\\emulator\\fmsx-dos.exe @C:\\FRONT\\FERN.CFG");
+}
+
+TEST_F(Launch, AnUnwritableOptionFileEndsTheLaunchBeforeTheStart)
+{
+    files.failWrites = true;
+    try {
+        form->startknop.click();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Cannot create file C:\\FRONT\\FERN.CFG");
+    }
+    EXPECT_EQ(form->start.text(), "None");
+    EXPECT_TRUE(launcher.starts.empty());
+    EXPECT_EQ(form->MusicStoppedByUser, 1);
+}
+
+TEST_F(Launch, ALineBreakInTheLineIsRefusedAndNothingIsWritten)
+{
+    for (const char* line : {"C:\\GAMES\\A\nB.ROM -msx1", "a\rb"}) {
+        form->editline.edit(line);
+        EXPECT_THROW(form->startknop.click(), Error);
+        EXPECT_EQ(files.files.count(optionFile), 0u);
+        EXPECT_TRUE(launcher.starts.empty());
+    }
+}
+
+TEST_F(Launch, StopsAPlayingSongAndGoesOnWhenNoneIsOpen)
+{
+    midi.isOpen_ = true;
+    form->startknop.click();
+    EXPECT_EQ(midi.stops, 1);
+    midi.isOpen_ = false;
+    form->startknop.click();
+    EXPECT_EQ(launcher.starts.size(), 2u);
+}
+
+TEST_F(Launch, PromptOpensATerminalInTheListedDirectory)
+{
+    form->Prompt1.click();
+    EXPECT_EQ(shell.terminals, std::vector<std::string>{"C:\\GAMES"});
+}
+
+TEST_F(Launch, TheEmulatorStartsInTheFolderTheBrowserShows)
+{
+    files.addDirectory("D:\\ROMS");
+    form->firstShown();
+    form->DirectoryListBox1.setDirectory("D:\\ROMS");
+    form->startknop.click();
+    EXPECT_EQ(launcher.starts[0].workingDirectory, "D:\\ROMS");
+}
+
+} // namespace
+} // namespace fern::test

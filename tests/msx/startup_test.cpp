@@ -1,0 +1,172 @@
+#include "form_fixture.h"
+
+namespace fern::test {
+namespace {
+
+using StartUpSequence = FormFixture;
+
+TEST_F(StartUpSequence, WithoutArgumentSlotsAreEmptyAndDrivesHoldTheirDefaults)
+{
+    started();
+    EXPECT_EQ(form->slotatext.caption(), "None");
+    EXPECT_EQ(form->CurrentMedium, "None");
+    EXPECT_EQ(form->SlotAPath, "");
+    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\driveb.dsk");
+    EXPECT_EQ(form->diskatext.caption(), "drivea.dsk");
+    EXPECT_EQ(form->StartParamExt, "");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(StartUpSequence, SetsTheWindowStateBeforeItIsShown)
+{
+    started();
+    EXPECT_EQ(form->window.caption(), "FERN MSX Frontend v.2.0G");
+    EXPECT_EQ(form->window.height(), 423);
+    EXPECT_EQ(form->window.defaultButton(), &form->startknop);
+    EXPECT_EQ(form->PanelLevel, 1);
+    EXPECT_EQ(form->ShowTips, 0);
+    EXPECT_EQ(form->TapeFile, "msx.cas");
+    EXPECT_EQ(form->SongCount, 72);
+    EXPECT_GE(form->SongNumber, 1);
+    EXPECT_LE(form->SongNumber, 72);
+    EXPECT_EQ(form->default_.caption(), "C:\\FRONT\\");
+    EXPECT_FALSE(form->default_.visible());
+    EXPECT_EQ(form->OpenDialog1.initialDirectory, "C:\\FRONT\\Images");
+    EXPECT_FALSE(form->window.visible()) << "start-up runs before the window is shown";
+}
+
+TEST_F(StartUpSequence, ControlsStartInTheirDesignState)
+{
+    make();
+    EXPECT_EQ(form->computer.itemIndex(), -1);
+    EXPECT_EQ(form->TrackBar1.position(), 100);
+    EXPECT_EQ(form->volbar.position(), 15);
+    EXPECT_EQ(form->sqbar.position(), 5);
+    EXPECT_EQ(form->start.text(), "None");
+    EXPECT_EQ(form->emuname.caption(), "fMXS-DOS.EXE");
+    EXPECT_EQ(form->slota.items()[4], "ASCII 8kB     ");
+    EXPECT_FALSE(form->Game1.visible());
+    EXPECT_FALSE(form->toon2.visible());
+    EXPECT_FALSE(form->Edit1.visible());
+    EXPECT_FALSE(form->Button8.visible());
+    EXPECT_FALSE(form->BrMSX1.enabled());
+    EXPECT_TRUE(form->fMSX1.checked());
+    EXPECT_EQ(form->brain.caption(), "Sleeping");
+    EXPECT_EQ(form->brain.colour(), 0x00FF00u);
+    EXPECT_EQ(form->SaveClose1.caption(), "&Save&&Quit");
+}
+
+TEST_F(StartUpSequence, BuildsTheCpuLinesFromTheProcessorsAnswer)
+{
+    struct Case {
+        CpuIdentity cpu;
+        const char* vendorLine;
+        const char* typeLine;
+    };
+    for (const auto& c : {Case{{"GenuineIntel", 6}, "Vendor :GenuineIntel", "Type    :6"},
+                          Case{{"", 4}, "Vendor :", "Type    :4"},
+                          Case{{"AuthenticAMD", 15}, "Vendor :AuthenticAMD", "Type    :15"},
+                          Case{{"VeryLongVendorName", 5}, "Vendor :VeryLongVend", "Type    :5"}}) {
+        cpu = c.cpu;
+        started();
+        EXPECT_EQ(form->CpuVendorLine, c.vendorLine);
+        EXPECT_EQ(form->CpuTypeLine, c.typeLine);
+    }
+}
+
+TEST_F(StartUpSequence, RomArgumentGoesIntoSlotOneAndLeadsTheLine)
+{
+    started({"C:\\GAMES\\KNIGHT.ROM"});
+    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
+    EXPECT_EQ(form->slotatext.caption(), "KNIGHT.ROM");
+    EXPECT_EQ(form->CurrentMedium, "KNIGHT.ROM");
+    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
+}
+
+TEST_F(StartUpSequence, DiskArgumentGoesIntoDriveA)
+{
+    started({"C:\\GAMES\\SPACE.DSK", "ignored.rom"});
+    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\SPACE.DSK");
+    EXPECT_EQ(form->diskatext.caption(), "SPACE.DSK");
+    EXPECT_EQ(form->CurrentMedium, "SPACE.DSK");
+    EXPECT_EQ(form->SlotAPath, "");
+}
+
+TEST_F(StartUpSequence, OnlyTheExactExtensionsCount)
+{
+    for (const char* argument : {"C:\\GAMES\\A.Rom", "C:\\GAMES\\A.Dsk", "C:\\GAMES\\A.zip", "C:\\GAMES\\A"}) {
+        started({argument});
+        EXPECT_EQ(form->SlotAPath, "") << argument;
+        EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk") << argument;
+        EXPECT_EQ(form->CurrentMedium, "None") << argument;
+    }
+    for (const char* argument : {"C:\\GAMES\\A.rom", "C:\\GAMES\\A.ROM"}) {
+        started({argument});
+        EXPECT_EQ(form->SlotAPath, argument);
+    }
+    for (const char* argument : {"C:\\GAMES\\A.dsk", "C:\\GAMES\\A.DSK"}) {
+        started({argument});
+        EXPECT_EQ(form->DiskAPath, argument);
+    }
+}
+
+TEST_F(StartUpSequence, RelativeArgumentIsMadeAbsoluteAgainstTheStartDirectory)
+{
+    make({"KNIGHT.ROM"}, "C:\\GAMES");
+    form->FormCreate();
+    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
+    make({".\\sub\\GAME.DSK"}, "C:\\GAMES\\");
+    form->FormCreate();
+    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\sub\\GAME.DSK");
+}
+
+TEST_F(StartUpSequence, ADotInAFolderNameIsNoExtension)
+{
+    started({"C:\\MSX.ROM\\GAME"});
+    EXPECT_EQ(form->StartParamExt, "");
+    EXPECT_EQ(form->SlotAPath, "");
+}
+
+TEST_F(StartUpSequence, MissingSettingsFileIsShownAndTheArgumentIsStillUsed)
+{
+    files.remove(path("settings.CFG"));
+    started({"C:\\GAMES\\KNIGHT.ROM"});
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file C:\\FRONT\\settings.CFG"});
+    EXPECT_EQ(form->computer.itemIndex(), -1);
+    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
+    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
+}
+
+TEST_F(StartUpSequence, MissingMachinePictureIsShownOnceAndTheLineIsStillBuilt)
+{
+    files.remove(path("images\\msx2.bmp"));
+    started();
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file C:\\FRONT\\images\\msx2.bmp"});
+    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_NE(form->editline.text(), "");
+}
+
+TEST_F(StartUpSequence, PicturesAreFoundWithoutRegardToLetterCase)
+{
+    files.remove(path("images\\msx2.bmp"));
+    files.addFile(path("Images\\MSX2.BMP"), "BM");
+    started();
+    EXPECT_TRUE(dialogs.errors().empty());
+    EXPECT_EQ(form->cpupic.file(), "C:\\FRONT\\Images\\MSX2.BMP");
+}
+
+TEST_F(StartUpSequence, EndButtonsCloseTheWindow)
+{
+    started();
+    form->window.show();
+    form->endknop.click();
+    EXPECT_FALSE(form->window.visible());
+    form->window.show();
+    form->Close1.click();
+    EXPECT_FALSE(form->window.visible());
+}
+
+} // namespace
+} // namespace fern::test
