@@ -1,0 +1,122 @@
+#include "msx/form1.h"
+
+#include "platform/file_system.h"
+
+namespace fern {
+
+void TForm1::driveChanged()
+{
+    const int index = DriveComboBox1.itemIndex();
+    if (index < 0)
+        return;
+    const std::string& volume = DriveComboBox1.items()[static_cast<std::size_t>(index)];
+    const auto last = m_lastDirectory.find(volume);
+    // A folder that has gone since it was last listed sends the player to the volume's root.
+    DirectoryListBox1.setDirectory(last != m_lastDirectory.end() && m.files.isDirectory(last->second) ? last->second
+                                                                                                       : volume);
+}
+
+void TForm1::directoryChanged()
+{
+    rememberDirectory();
+    FileListBox1.setDirectory(DirectoryListBox1.directory());
+}
+
+void TForm1::rememberDirectory()
+{
+    DriveComboBox1.showVolumeOf(DirectoryListBox1.directory(), m_paths.separator());
+    if (const int index = DriveComboBox1.itemIndex(); index >= 0)
+        m_lastDirectory[DriveComboBox1.items()[static_cast<std::size_t>(index)]] = DirectoryListBox1.directory();
+}
+
+void TForm1::fileListChanged()
+{
+    editname.setText(FileListBox1.itemIndex() >= 0 ? FileListBox1.selectedText() : FileListBox1.mask());
+    FileListBox1Change();
+}
+
+void TForm1::FileListBox1Change()
+{
+    if (FileListBox1.mask() == "*.rom" && (slotatext.caption() == "None" || editname.text() != "*.rom")) {
+        SlotAPath = FileListBox1.fileName();
+        slotatext.setCaption(editname.text());
+        CurrentMedium = slotatext.caption();
+        searchgame();
+    }
+    if (FileListBox1.mask() == "*.dsk" && (diskatext.caption() == "drivea.dsk" || editname.text() != "*.dsk")) {
+        DiskAPath = FileListBox1.fileName();
+        diskatext.setCaption(editname.text());
+        CurrentMedium = diskatext.caption();
+        searchgame();
+    }
+    linecreate();
+}
+
+void TForm1::FilterComboBox1Change()
+{
+    showTip({"MSX-Roms are cartridge images.", "MSX-Disks are floppy images.", "The extension used for these images",
+             "are <filename>.dsk and <filename>.rom", "Floppydisk images which contain more",
+             "then 1 disk can be selected by pressing", "CTRL+1..9 during MSX emulation.", "", "Remember:",
+             "A catridge always overrules the diskdrive!"});
+}
+
+void TForm1::setLevel(int level, const char* toonCaption, const char* toon2Caption, const char* show1Caption)
+{
+    static constexpr int heights[] = {Level1Height, Level2Height, Level3Height};
+    window.setHeight(heights[level - 1]);
+    if (toonCaption)
+        toon.setCaption(toonCaption);
+    if (toon2Caption)
+        toon2.setCaption(toon2Caption);
+    Show1.setCaption(show1Caption);
+    PanelLevel = level;
+}
+
+void TForm1::toonClick()
+{
+    if (PanelLevel == 1)
+        setLevel(2, "/\\", nullptr, "&Hide");
+    else
+        setLevel(1, "V", "V", "&Show");
+}
+
+void TForm1::toon2Click()
+{
+    if (PanelLevel == 2)
+        setLevel(3, nullptr, "/\\", "&Hide");
+    else if (PanelLevel == 3)
+        setLevel(2, nullptr, "V", "&Hide");
+}
+
+void TForm1::Show1Click()
+{
+    if (Show1.caption() == "&Show")
+        setLevel(2, "/\\", "V", "&Hide");
+    else if (Show1.caption() == "&Hide")
+        setLevel(1, "V", "V", "&Show");
+}
+
+void TForm1::gamepicClick()
+{
+    PictureSequence = 1;
+}
+
+void TForm1::cpupicClick()
+{
+    PictureSequence = PictureSequence == 1 ? 2 : 0;
+}
+
+void TForm1::fmpicClick()
+{
+    PictureSequence = PictureSequence == 2 ? 3 : 0;
+}
+
+void TForm1::sccpicClick()
+{
+    if (PictureSequence == 3)
+        toon2.setVisible(true);
+    else
+        PictureSequence = 0;
+}
+
+} // namespace fern

@@ -1,0 +1,129 @@
+#include "form_fixture.h"
+
+namespace fern::test {
+namespace {
+
+class Slots : public FormFixture {
+protected:
+    Slots()
+    {
+        files.addFile("C:\\GAMES\\A.ROM");
+        files.addFile("C:\\GAMES\\B.ROM");
+        files.addFile("C:\\GAMES\\X.DSK");
+        started();
+        form->firstShown();
+    }
+    void pickRom(int index) { form->FileListBox1.select(index); }
+    void pickDisk()
+    {
+        form->FilterComboBox1.choose(1);
+        form->FileListBox1.select(0);
+    }
+    bool lineStartsWith(const std::string& text) const { return form->editline.text().rfind(text, 0) == 0; }
+};
+
+TEST_F(Slots, MoveWithSlotOneEmptyOnlyRebuilds)
+{
+    form->editline.setText("stale");
+    form->BitBtn1.click();
+    EXPECT_EQ(form->SlotBPath, "");
+    EXPECT_EQ(form->slotbtext.caption(), "None");
+    EXPECT_NE(form->editline.text(), "stale");
+}
+
+TEST_F(Slots, MoveTakesTheCartridgeIntoSlotTwoWithALeadingBlank)
+{
+    pickRom(0);
+    form->BitBtn1.click();
+    EXPECT_EQ(form->SlotAPath, "");
+    EXPECT_EQ(form->SlotBPath, " C:\\GAMES\\A.ROM");
+    EXPECT_EQ(form->slotatext.caption(), "None");
+    EXPECT_EQ(form->slotbtext.caption(), "A.ROM");
+    EXPECT_EQ(form->CurrentMedium, "A.ROM");
+    EXPECT_TRUE(lineStartsWith(" C:\\GAMES\\A.ROM -diska "));
+}
+
+TEST_F(Slots, ASecondMoveReplacesSlotTwo)
+{
+    pickRom(0);
+    form->BitBtn1.click();
+    pickRom(1);
+    form->BitBtn1.click();
+    EXPECT_EQ(form->SlotBPath, " C:\\GAMES\\B.ROM");
+    EXPECT_EQ(form->slotbtext.caption(), "B.ROM");
+}
+
+TEST_F(Slots, ClearButtonsEmptyTheSlots)
+{
+    pickRom(0);
+    form->BitBtn1.click();
+    pickRom(1);
+    form->Clear2.click();
+    EXPECT_EQ(form->SlotBPath, "");
+    EXPECT_EQ(form->slotbtext.caption(), "None");
+    form->Clear1.click();
+    EXPECT_EQ(form->SlotAPath, "");
+    EXPECT_EQ(form->slotatext.caption(), "None");
+    EXPECT_EQ(form->CurrentMedium, "None");
+    EXPECT_EQ(form->databaseline.caption(), "None");
+    EXPECT_TRUE(lineStartsWith(" -diska "));
+}
+
+TEST_F(Slots, ClearingSlotOneForgetsTheMediumEvenWithADiskInDriveA)
+{
+    pickDisk();
+    form->Clear1.click();
+    EXPECT_EQ(form->CurrentMedium, "None");
+    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\X.DSK");
+}
+
+TEST_F(Slots, DriveButtonsRestoreTheDefaultImages)
+{
+    pickDisk();
+    form->Button1.click();
+    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->diskatext.caption(), "drivea.dsk");
+    EXPECT_EQ(form->CurrentMedium, "X.DSK") << "the removed image stays the current medium";
+    form->Button3.click();
+    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\driveb.dsk ");
+    EXPECT_NE(form->editline.text().find("driveb.dsk  -rom"), std::string::npos) << "two blanks after drive B";
+}
+
+TEST_F(Slots, MovingDriveAPutsItsImageIntoDriveB)
+{
+    pickDisk();
+    form->BitBtn2.click();
+    EXPECT_EQ(form->DiskBPath, "C:\\GAMES\\X.DSK");
+    EXPECT_EQ(form->diskbtext.caption(), "X.DSK");
+    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->diskatext.caption(), "drivea.dsk");
+    EXPECT_EQ(form->CurrentMedium, "X.DSK");
+}
+
+TEST_F(Slots, MovingTheDefaultDriveACopiesTheDefaultIntoDriveB)
+{
+    form->BitBtn2.click();
+    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->diskbtext.caption(), "drivea.dsk");
+}
+
+TEST_F(Slots, MapperListsKeepTheirTrailingBlanksAndReachTheLine)
+{
+    const std::vector<std::string> expected{"Konami 8kB ", "Konami 16kB", "Konami5 8kB  ",
+                                            "Konami4 8kB", "ASCII 8kB     ", "ASCII 16kB"};
+    EXPECT_EQ(form->slota.items(), expected);
+    EXPECT_EQ(form->slotb.items(), expected);
+    form->slota.choose(4);
+    form->slotb.choose(5);
+    EXPECT_NE(form->editline.text().find(" -rom 4,5 "), std::string::npos);
+}
+
+TEST_F(Slots, TheMapperTipShowsForEitherList)
+{
+    form->Showtips1.click();
+    form->slotb.choose(3);
+    EXPECT_EQ(tips.Memo1.lines().front(), "This setting lets you choose between");
+}
+
+} // namespace
+} // namespace fern::test
