@@ -1,0 +1,6 @@
+#include "qt/application.h"
+
+int main(int argc, char** argv)
+{
+    return fern::runApplication(argc, argv);
+}

@@ -1,0 +1,61 @@
+#include "platform/native/qt_dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace fern {
+
+namespace {
+QString fromBytes(const std::string& text)
+{
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+QMessageBox::StandardButton ask(QWidget* parent, const QString& title, QMessageBox::Icon icon, const std::string& text,
+                                QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, fromBytes(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+} // namespace
+
+void QtDialogs::information(const std::string& text)
+{
+    ask(m_parent, m_title, QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+bool QtDialogs::confirm(const std::string& text)
+{
+    return ask(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtDialogs::confirmOkCancel(const std::string& text)
+{
+    return ask(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+}
+
+void QtDialogs::message(const std::string& text)
+{
+    ask(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Ok);
+}
+
+void QtDialogs::error(const std::string& text)
+{
+    ask(m_parent, m_title, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+std::optional<std::string> QtDialogs::openFile(const OpenFileRequest& request)
+{
+    const QString filter = fromBytes(request.filterName) + " (" + fromBytes(request.mask) + ")";
+    QFileDialog dialog(m_parent, fromBytes(request.title), fromBytes(request.initialDirectory), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(fromBytes(request.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+} // namespace fern

@@ -1,0 +1,234 @@
+#include "qt/binder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QWheelEvent>
+
+namespace fern {
+
+QString toQt(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string fromQt(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(event);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+    QLabel::mouseDoubleClickEvent(event);
+}
+
+namespace {
+
+void named(QObject* object, const Control& model)
+{
+    object->setObjectName(QString::fromStdString(model.name()));
+}
+
+class WheelGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && !widget->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void ignoreWheelUnlessFocused(QWidget* widget)
+{
+    widget->setFocusPolicy(Qt::StrongFocus);
+    widget->installEventFilter(new WheelGuard(widget));
+}
+
+void Binder::follow(Control& model, std::function<void()> sync)
+{
+    sync();
+    m_subscriptions.push_back(model.observe(std::move(sync)));
+}
+
+void Binder::label(Label& model, QLabel* widget)
+{
+    named(widget, model);
+    widget->setTextFormat(Qt::PlainText);
+    const QPalette original = widget->palette();
+    follow(model, [&model, widget, original] {
+        widget->setText(toQt(model.caption()));
+        widget->setVisible(model.visible());
+        QPalette palette = original;
+        if (const auto colour = model.colour())
+            palette.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
+        widget->setPalette(palette);
+    });
+}
+
+void Binder::button(Button& model, QAbstractButton* widget)
+{
+    named(widget, model);
+    follow(model, [&model, widget] {
+        widget->setText(toQt(model.caption()));
+        widget->setVisible(model.visible());
+        widget->setEnabled(model.enabled());
+    });
+    QObject::connect(widget, &QAbstractButton::clicked, widget, [this, &model] { run([&model] { model.click(); }); });
+}
+
+void Binder::menuItem(MenuItem& model, QAction* action, bool checkable)
+{
+    named(action, model);
+    action->setCheckable(checkable);
+    const auto sync = [&model, action] {
+        const QSignalBlocker block(action);
+        action->setText(toQt(model.caption()));
+        action->setVisible(model.visible());
+        action->setEnabled(model.enabled());
+        action->setChecked(model.checked());
+    };
+    follow(model, sync);
+    // Qt would toggle the check mark itself; the handler decides, so the action follows the model.
+    QObject::connect(action, &QAction::triggered, action, [this, &model, sync] {
+        run([&model] { model.click(); });
+        sync();
+    });
+}
+
+void Binder::combo(Combo& model, QComboBox* widget)
+{
+    named(widget, model);
+    widget->setEditable(model.editable());
+    ignoreWheelUnlessFocused(widget);
+    {
+        const QSignalBlocker block(widget);
+        for (const auto& item : model.items())
+            widget->addItem(toQt(item));
+    }
+    const auto sync = [&model, widget] {
+        const QSignalBlocker block(widget);
+        widget->setCurrentIndex(model.itemIndex());
+        if (model.editable() && widget->currentText() != toQt(model.text()))
+            widget->setEditText(toQt(model.text()));
+        widget->setVisible(model.visible());
+        widget->setEnabled(model.enabled());
+    };
+    follow(model, sync);
+    QObject::connect(widget, &QComboBox::activated, widget, [this, &model, sync](int index) {
+        run([&model, index] { model.choose(index); });
+        sync();
+    });
+    if (model.editable()) {
+        QObject::connect(widget->lineEdit(), &QLineEdit::textEdited, widget, [this, &model](const QString& text) {
+            run([&model, text] { model.edit(fromQt(text)); });
+        });
+    }
+}
+
+void Binder::trackBar(TrackBar& model, QSlider* widget)
+{
+    named(widget, model);
+    ignoreWheelUnlessFocused(widget);
+    const auto sync = [&model, widget] {
+        const QSignalBlocker block(widget);
+        widget->setRange(model.min(), model.max());
+        widget->setValue(model.position());
+        widget->setVisible(model.visible());
+    };
+    follow(model, sync);
+    QObject::connect(widget, &QSlider::valueChanged, widget, [this, &model, sync](int value) {
+        run([&model, value] { model.setPosition(value); });
+        sync();
+    });
+}
+
+void Binder::edit(Edit& model, QLineEdit* widget)
+{
+    named(widget, model);
+    follow(model, [&model, widget] {
+        const QString text = toQt(model.text());
+        if (widget->text() != text) {
+            const QSignalBlocker block(widget);
+            widget->setText(text);
+            widget->setCursorPosition(0);
+        }
+        widget->setVisible(model.visible());
+        widget->setEnabled(model.enabled());
+    });
+    QObject::connect(widget, &QLineEdit::textEdited, widget,
+                     [this, &model](const QString& text) { run([&model, text] { model.edit(fromQt(text)); }); });
+}
+
+void Binder::memo(Memo& model, QPlainTextEdit* widget)
+{
+    named(widget, model);
+    follow(model, [&model, widget] {
+        QStringList lines;
+        for (const auto& line : model.lines())
+            lines << toQt(line);
+        const QSignalBlocker block(widget);
+        widget->setPlainText(lines.join('\n'));
+        widget->setVisible(model.visible());
+    });
+}
+
+void Binder::picture(Picture& model, PictureBox* widget)
+{
+    named(widget, model);
+    follow(model, [&model, widget, shown = -1]() mutable {
+        if (model.generation() != shown) {
+            shown = model.generation();
+            // Read anew at every load: the file may have changed since the last one.
+            widget->setPixmap(model.file().empty() ? widget->storedPicture() : QPixmap(toQt(model.file())));
+        }
+        widget->setVisible(model.visible());
+    });
+    QObject::connect(widget, &PictureBox::clicked, widget, [this, &model] { run([&model] { model.click(); }); });
+    QObject::connect(widget, &PictureBox::doubleClicked, widget,
+                     [this, &model] { run([&model] { model.dblClick(); }); });
+}
+
+void Binder::progressBar(ProgressBar& model, QProgressBar* widget)
+{
+    named(widget, model);
+    follow(model, [&model, widget] {
+        widget->setRange(model.min(), std::max(model.min(), model.max()));
+        widget->setValue(model.position());
+        widget->setVisible(model.visible());
+    });
+}
+
+void Binder::spinButton(SpinButton& model, QAbstractButton* up, QAbstractButton* down)
+{
+    up->setObjectName(QString::fromStdString(model.name()) + "Up");
+    down->setObjectName(QString::fromStdString(model.name()) + "Down");
+    QObject::connect(up, &QAbstractButton::clicked, up, [this, &model] { run([&model] { model.clickUp(); }); });
+    QObject::connect(down, &QAbstractButton::clicked, down, [this, &model] { run([&model] { model.clickDown(); }); });
+}
+
+} // namespace fern

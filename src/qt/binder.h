@@ -1,0 +1,83 @@
+#pragma once
+
+// Binds control models to Qt widgets, once per control: the widget follows the model (with its
+// signals blocked, so only a player's own action reaches a handler), and the player's actions go
+// to the model through the event gate.
+
+#include "controls/controls.h"
+#include "core/event_gate.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QSlider;
+class QWidget;
+
+namespace fern {
+
+/// The file system's bytes as text for the screen, and back.
+QString toQt(const std::string& bytes);
+std::string fromQt(const QString& text);
+
+/// A picture control: shows a file, or the picture stored with the window; reports clicks.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr) : QLabel(parent) {}
+    /// Shown while the model names no file.
+    void setStoredPicture(const QPixmap& pixmap) { m_stored = pixmap; }
+    const QPixmap& storedPicture() const { return m_stored; }
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap m_stored;
+};
+
+class Binder {
+public:
+    explicit Binder(const EventGate& gate) : m_gate(gate) {}
+
+    /// Runs a player's event through the gate.
+    void run(const std::function<void()>& event) const { m_gate.run(event); }
+
+    void label(Label& model, QLabel* widget);
+    void button(Button& model, QAbstractButton* widget);
+    /// A checkable item shows its check mark; the others have none.
+    void menuItem(MenuItem& model, QAction* action, bool checkable = false);
+    void combo(Combo& model, QComboBox* widget);
+    void trackBar(TrackBar& model, QSlider* widget);
+    void edit(Edit& model, QLineEdit* widget);
+    void memo(Memo& model, QPlainTextEdit* widget);
+    void picture(Picture& model, PictureBox* widget);
+    void progressBar(ProgressBar& model, QProgressBar* widget);
+    void spinButton(SpinButton& model, QAbstractButton* up, QAbstractButton* down);
+    /// Calls `sync` now and after every change of `model`.
+    void follow(Control& model, std::function<void()> sync);
+
+private:
+    const EventGate& m_gate;
+    std::vector<Notifier::Subscription> m_subscriptions;
+};
+
+/// Keeps the mouse wheel from changing a combo box or slider that has no keyboard focus.
+void ignoreWheelUnlessFocused(QWidget* widget);
+
+} // namespace fern

@@ -1,0 +1,77 @@
+#include "qt/stored_pictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace fern::stored {
+
+QPixmap buttonColumn(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    QPainter p(&pixmap);
+    QLinearGradient gradient(0, 0, 0, height);
+    gradient.setColorAt(0, QColor(0x10, 0x20, 0x60));
+    gradient.setColorAt(1, QColor(0x60, 0x90, 0xd0));
+    p.fillRect(pixmap.rect(), gradient);
+    p.setPen(QColor(255, 255, 255, 40));
+    for (int y = 0; y < height; y += 6)
+        p.drawLine(0, y, width, y);
+    return pixmap;
+}
+
+QPixmap brain()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x80, 0x30, 0x50), 1.5));
+    p.setBrush(QColor(0xf0, 0xa0, 0xb8));
+    p.drawEllipse(QRectF(3, 6, 26, 20));
+    p.drawLine(QPointF(16, 7), QPointF(16, 25));
+    QPainterPath folds;
+    folds.moveTo(7, 12);
+    folds.cubicTo(10, 10, 12, 15, 14, 12);
+    folds.moveTo(18, 12);
+    folds.cubicTo(20, 15, 23, 10, 26, 13);
+    folds.moveTo(7, 19);
+    folds.cubicTo(10, 22, 12, 17, 14, 20);
+    folds.moveTo(18, 20);
+    folds.cubicTo(20, 17, 23, 22, 26, 19);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(folds);
+    return pixmap;
+}
+
+QPixmap moveDown()
+{
+    QPixmap pixmap(12, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0x00, 0x80));
+    p.drawRect(QRectF(4, 2, 4, 12));
+    p.drawPolygon(QPolygonF{QPointF(0, 13), QPointF(12, 13), QPointF(6, 22)});
+    return pixmap;
+}
+
+QPixmap windowIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x20, 0x30, 0x70));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 5, 30, 22), 4, 4);
+    p.setPen(Qt::white);
+    QFont font("Sans", 8, QFont::Bold);
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.drawText(QRectF(1, 5, 30, 22), Qt::AlignCenter, "MSX");
+    return pixmap;
+}
+
+} // namespace fern::stored

@@ -1,0 +1,18 @@
+#pragma once
+
+// The pictures stored with the windows themselves (not files of the application directory).
+
+#include <QPixmap>
+
+namespace fern::stored {
+
+/// The tall picture behind the main window's right-hand button column.
+QPixmap buttonColumn(int width, int height);
+/// The brain picture of the Brain box before the first lookup.
+QPixmap brain();
+/// The glyph of the two move buttons: an arrow pointing down into the second slot or drive.
+QPixmap moveDown();
+/// The window icon.
+QPixmap windowIcon();
+
+} // namespace fern::stored
