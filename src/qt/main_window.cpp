@@ -32,6 +32,13 @@ namespace {
 
 constexpr QRgb Silver = 0xC0C0C0;
 constexpr QRgb Navy = 0x000080;
+/// The height of a one-line control: the window's heights leave no room for more.
+constexpr int RowHeight = 20;
+
+// Group titles sit on the frame line, which keeps the groups as compact as the window needs.
+constexpr const char* GroupStyle = "QGroupBox { border: 1px solid #808080; margin-top: 6px; padding-top: 4px; }"
+                                   "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                   " left: 6px; padding: 0 2px; }";
 
 template <typename Layout>
 Layout* tight(Layout* layout, int margin = 3, int spacing = 2)
@@ -89,6 +96,7 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(for
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor::fromRgb(Silver));
     setPalette(silver);
+    setStyleSheet(GroupStyle);
 
     buildMenus();
 
@@ -174,6 +182,7 @@ QPushButton* MainWindowView::button(Button& model, int width)
     auto* widget = new QPushButton;
     // A focused button takes Enter itself, as buttons do in dialogs.
     widget->setAutoDefault(true);
+    widget->setFixedHeight(RowHeight + 2);
     if (width > 0)
         widget->setFixedWidth(width);
     m_bind.button(model, widget);
@@ -185,6 +194,7 @@ QComboBox* MainWindowView::combo(Combo& model, const QString& accessibleName, in
 {
     auto* widget = new QComboBox;
     widget->setAccessibleName(accessibleName);
+    widget->setFixedHeight(RowHeight);
     if (width > 0)
         widget->setFixedWidth(width);
     m_bind.combo(model, widget);
@@ -195,6 +205,7 @@ QWidget* MainWindowView::buildBrowser()
 {
     auto* box = new QWidget;
     box->setObjectName("browser");
+    box->setFixedWidth(170);
     auto* layout = tight(new QVBoxLayout(box), 0, 2);
 
     m_driveList = new QComboBox;
@@ -204,7 +215,6 @@ QWidget* MainWindowView::buildBrowser()
 
     m_directoryList = new QListWidget;
     m_directoryList->setAccessibleName("Folders");
-    m_directoryList->setFixedWidth(170);
     bindDirectoryList();
     layout->addWidget(m_directoryList, 1);
 
@@ -212,6 +222,8 @@ QWidget* MainWindowView::buildBrowser()
     layout->addWidget(filter);
 
     auto* name = new QLineEdit;
+
+    name->setFixedHeight(RowHeight);
     name->setAccessibleName("File name");
     name->setReadOnly(true);
     m_bind.edit(m_form.editname, name);
@@ -219,7 +231,6 @@ QWidget* MainWindowView::buildBrowser()
 
     m_fileList = new QListWidget;
     m_fileList->setAccessibleName("Game files");
-    m_fileList->setFixedWidth(170);
     bindFileList();
     layout->addWidget(m_fileList, 1);
     return box;
@@ -302,11 +313,11 @@ void MainWindowView::bindFileList()
 QWidget* MainWindowView::buildIoControl()
 {
     auto* box = groupBox("I/O control", "GroupBox3");
-    auto* layout = tight(new QGridLayout(box), 4, 2);
+    auto* layout = tight(new QGridLayout(box), 3, 3);
 
     const auto slot = [this](const QString& title, const QString& name, Combo& mapper, Label& text, Button& clear) {
         auto* group = groupBox(title, name);
-        auto* grid = tight(new QGridLayout(group), 3, 1);
+        auto* grid = tight(new QGridLayout(group), 3, 0);
         grid->addWidget(combo(mapper, title + " mapper type", 118), 0, 0);
         grid->addWidget(button(clear, 24), 0, 1);
         auto* label = new QLabel;
@@ -319,6 +330,7 @@ QWidget* MainWindowView::buildIoControl()
         auto* row = tight(new QHBoxLayout(group), 3, 2);
         auto* label = new QLabel;
         label->setMinimumWidth(118);
+        label->setFixedHeight(RowHeight);
         m_bind.label(text, label);
         row->addWidget(label, 1);
         row->addWidget(button(reset, 24));
@@ -329,6 +341,8 @@ QWidget* MainWindowView::buildIoControl()
         widget->setIcon(stored::moveDown());
         widget->setIconSize(QSize(10, 22));
         widget->setAccessibleName("Move down");
+        widget->setMinimumHeight(2 * RowHeight);
+        widget->setMaximumHeight(QWIDGETSIZE_MAX);
         widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         return widget;
     };
@@ -346,8 +360,10 @@ QWidget* MainWindowView::buildConfiguration()
 {
     auto* box = groupBox("Selected MSX Configuration", "GroupBox4");
     auto* layout = tight(new QGridLayout(box), 4, 3);
-    const auto picture = [this](Picture& model, const QString& name, QSize size, bool stretch) {
+    const auto picture = [this](Picture& model, const QString& name, QSize size, bool stretch,
+                                QPixmap stored = {}) {
         auto* widget = new PictureBox;
+        widget->setStoredPicture(stored);
         widget->setFixedSize(size);
         widget->setScaledContents(stretch);
         widget->setAlignment(Qt::AlignCenter);
@@ -356,9 +372,12 @@ QWidget* MainWindowView::buildConfiguration()
         return widget;
     };
     layout->addWidget(picture(m_form.cpupic, "MSX machine", QSize(112, 72), false), 0, 0, 1, 2);
-    layout->addWidget(picture(m_form.gamepic, "Game cover", QSize(72, 72), true), 0, 2);
-    layout->addWidget(picture(m_form.fmpic, "FM-PAC", QSize(54, 30), false), 1, 0);
-    layout->addWidget(picture(m_form.sccpic, "SCC", QSize(54, 30), false), 1, 1);
+    auto* cover = picture(m_form.gamepic, "Game cover", QSize(72, 72), true);
+    cover->setFrameShape(QFrame::Panel);
+    cover->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(cover, 0, 2);
+    layout->addWidget(picture(m_form.fmpic, "FM-PAC", QSize(54, 30), false, stored::fmPac()), 1, 0);
+    layout->addWidget(picture(m_form.sccpic, "SCC", QSize(54, 30), false, stored::scc()), 1, 1);
     layout->setRowStretch(2, 1);
     return box;
 }
@@ -420,6 +439,7 @@ QWidget* MainWindowView::buildBrain()
     m_bind.label(m_form.databaseline, gameName);
     nameRow->addWidget(gameName, 1);
     auto* newName = new QLineEdit;
+    newName->setFixedHeight(RowHeight);
     newName->setFont(normal);
     newName->setAccessibleName("New game name");
     m_bind.edit(m_form.Edit1, newName);
@@ -584,6 +604,7 @@ QWidget* MainWindowView::buildAdvancedBand()
     m_bind.label(m_form.emuname, emulator);
     layout->addWidget(emulator, 1, 0);
     auto* line = new QLineEdit;
+    line->setFixedHeight(RowHeight);
     line->setAccessibleName("Emulator command line");
     m_bind.edit(m_form.editline, line);
     layout->addWidget(line, 1, 1, 1, 2);
@@ -592,6 +613,7 @@ QWidget* MainWindowView::buildAdvancedBand()
     m_bind.label(m_form.Label6, last);
     layout->addWidget(last, 2, 0);
     auto* command = new QLineEdit;
+    command->setFixedHeight(RowHeight);
     command->setAccessibleName("Last command");
     m_bind.edit(m_form.start, command);
     layout->addWidget(command, 2, 1, 1, 2);
@@ -639,12 +661,14 @@ QWidget* MainWindowView::buildRecordBand()
     };
     const auto edit = [this](Edit& model, int maxLength) {
         auto* widget = new QLineEdit;
+        widget->setFixedHeight(RowHeight);
         widget->setMaxLength(maxLength);
         m_bind.edit(model, widget);
         return widget;
     };
     const auto choice = [this](Combo& model) {
         auto* widget = new QComboBox;
+        widget->setFixedHeight(RowHeight);
         m_bind.combo(model, widget);
         return widget;
     };

@@ -57,6 +57,50 @@ QPixmap moveDown()
     return pixmap;
 }
 
+namespace {
+/// A small cartridge or chip badge with a caption.
+QPixmap badge(const QColor& body, const QColor& text, const QString& caption, bool chip)
+{
+    QPixmap pixmap(54, 30);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (chip) {
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+        for (int x = 8; x <= 44; x += 6) {
+            p.drawLine(x, 1, x, 5);
+            p.drawLine(x, 25, x, 29);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(body);
+        p.drawRoundedRect(QRectF(4, 5, 46, 20), 2, 2);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(body);
+        p.drawRoundedRect(QRectF(2, 2, 50, 26), 3, 3);
+        p.setBrush(QColor(0xd0, 0xa0, 0x20));
+        p.drawRect(QRectF(8, 24, 38, 4));
+    }
+    QFont font("Sans");
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(text);
+    p.drawText(QRectF(2, 4, 50, 20), Qt::AlignCenter, caption);
+    return pixmap;
+}
+} // namespace
+
+QPixmap fmPac()
+{
+    return badge(QColor(0x20, 0x20, 0x20), QColor(0xff, 0xd0, 0x40), "FM-PAC", false);
+}
+
+QPixmap scc()
+{
+    return badge(QColor(0x30, 0x30, 0x38), QColor(0xe0, 0xe0, 0xe0), "SCC", true);
+}
+
 QPixmap windowIcon()
 {
     QPixmap pixmap(32, 32);

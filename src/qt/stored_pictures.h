@@ -12,6 +12,10 @@ QPixmap buttonColumn(int width, int height);
 QPixmap brain();
 /// The glyph of the two move buttons: an arrow pointing down into the second slot or drive.
 QPixmap moveDown();
+/// The FM-PAC cartridge shown while an FM-PAC mode is chosen.
+QPixmap fmPac();
+/// The SCC sound chip shown while the SCC is on.
+QPixmap scc();
 /// The window icon.
 QPixmap windowIcon();
 

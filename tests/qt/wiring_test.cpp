@@ -1,0 +1,247 @@
+// The views' wiring, offscreen: each control reaches its handler, the model drives its widget, and
+// dialogs are answered by a fake so nothing blocks.
+
+#include "fakes.h"
+#include "msx/form1.h"
+#include "qt/main_window.h"
+#include "windows/side_windows.h"
+#include "windows/tips_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QWheelEvent>
+
+namespace fern::test {
+namespace {
+
+class Wiring : public ::testing::Test {
+protected:
+    Wiring()
+    {
+        files.volumeList = {"/"};
+        files.addFile("/app/images/msx1.bmp", "BM");
+        files.addFile("/app/images/msx2.bmp", "BM");
+        files.addFile("/app/images/msx2plus.bmp", "BM");
+        files.addFile("/app/settings.CFG", "100000500000002615#10000\r\n");
+        files.addFile("/games/KNIGHT.ROM");
+        files.addFile("/games/ZANAC.ROM");
+        files.addDirectory("/games/konami");
+        StartUp startUp;
+        startUp.applicationDirectory = "/app/";
+        startUp.separator = '/';
+        startUp.startDirectory = "/games";
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
+        form->FormCreate();
+        form->attach({nullptr, nullptr, nullptr, &tips, nullptr, nullptr});
+        view = std::make_unique<MainWindowView>(*form, gate);
+        form->window.show();
+        QApplication::processEvents();
+    }
+
+    template <typename T> T* find(const char* name) const
+    {
+        auto* widget = view->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void press(QWidget* target, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+
+    FakeFileSystem files{'/'};
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    FakeShell shell;
+    FakeMidi midi;
+    FakePictures pictures{files};
+    EventGate gate{dialogs};
+    TForm5 tips;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindowView> view;
+};
+
+TEST_F(Wiring, EveryNamedControlHasItsWidget)
+{
+    for (const char* name :
+         {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "FilterComboBox1", "editname", "slota", "slotatext",
+          "Clear1", "slotb", "slotbtext", "Clear2", "diskatext", "Button1", "diskbtext", "Button3", "BitBtn1", "BitBtn2",
+          "cpupic", "fmpic", "gamepic", "sccpic", "Image2", "brain", "ProgressBar1", "Button5", "Button6", "Button7",
+          "databaseline", "Edit1", "Button8", "known", "rectot", "Button2", "computer", "freq", "Sram", "Svram",
+          "resolutie", "sccselect", "FMPACselect", "volbar", "Label12", "sqbar", "Label13", "TrackBar1", "speedlabel",
+          "scrd", "sadapter", "spritegroup", "vgabox", "vdpgroup", "syncbox", "startknop", "endknop", "nextrandom",
+          "stopmusic", "Loadknop", "Saveknop", "toon", "Image1", "toon2", "emuname", "editline", "Label6", "start",
+          "Panel2", "Panel3", "checkmusicbtn", "Label24", "soundstatus", "Label5", "default", "EditGamename",
+          "EditMediumname", "Editimage", "EditGamemedium", "EditRomtype", "EditMSXtype", "EditSCC", "EditFMPAC",
+          "Editmemory", "Editvideomemory", "Edittrack", "DBNavigator", "GroupBox2", "GroupBox6", "GroupBox7",
+          "drives", "GroupBox1"})
+        EXPECT_NE(view->findChild<QObject*>(name), nullptr) << name;
+    for (const char* name : {"Load1", "SaveClose1", "Close1", "Game1", "Refresh1", "Show1", "Prompt1", "Execute1",
+                             "Loadsettings1", "Save1", "FERNCFG1", "player", "addsound", "addimage", "fMSX1", "BrMSX1",
+                             "DownloadROMPAK1", "Downloademulator1", "Downloadgames1", "ContactUS1", "ContactFERN1",
+                             "FERNonline1", "Lookforupdate1", "GotoMSXDatabase1", "fmsxhelp", "Konamicombos1", "Info1",
+                             "Showtips1", "association", "About1"})
+        EXPECT_NE(view->findChild<QAction*>(name), nullptr) << name;
+}
+
+TEST_F(Wiring, MenusCarryTheirCaptionsAndStates)
+{
+    QStringList titles;
+    for (QAction* menu : view->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Command", "Se&ttings", "&Options", "&Emulator", "&Download", "Onl&ine",
+                                   "Hel&p"}));
+    EXPECT_EQ(find<QAction>("SaveClose1")->text(), "&Save&&Quit");
+    EXPECT_FALSE(find<QAction>("Game1")->isVisible());
+    EXPECT_FALSE(find<QAction>("BrMSX1")->isEnabled());
+    EXPECT_TRUE(find<QAction>("fMSX1")->isChecked());
+    EXPECT_FALSE(find<QAction>("Load1")->isCheckable());
+    EXPECT_EQ(view->windowTitle(), "FERN MSX Frontend v.2.0G");
+}
+
+TEST_F(Wiring, APlayersPickRunsTheHandlerAndTheProgramsChoiceShowsWithoutOne)
+{
+    auto* machine = find<QComboBox>("computer");
+    EXPECT_EQ(machine->currentText(), "MSX2");
+    machine->setCurrentIndex(0);
+    emit machine->activated(0);
+    EXPECT_EQ(form->computer.itemIndex(), 0);
+    EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
+    EXPECT_EQ(find<QLineEdit>("editline")->text().toStdString(), form->editline.text());
+
+    form->computer.setItemIndex(2);
+    EXPECT_EQ(machine->currentText(), "MSX2+");
+    EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos) << "no handler ran";
+}
+
+TEST_F(Wiring, SlidersReachTheirHandlersAndLabels)
+{
+    auto* volume = find<QSlider>("volbar");
+    volume->setValue(3);
+    EXPECT_EQ(form->volbar.position(), 3);
+    EXPECT_EQ(find<QLabel>("Label12")->text(), "3");
+    form->TrackBar1.setPosition(250);
+    EXPECT_EQ(find<QSlider>("TrackBar1")->value(), 250);
+    EXPECT_EQ(find<QLabel>("speedlabel")->text(), "250");
+}
+
+TEST_F(Wiring, TheWheelOverAnUnfocusedComboChangesNothing)
+{
+    auto* machine = find<QComboBox>("computer");
+    view->setFocus();
+    QWheelEvent wheel(QPointF(5, 5), machine->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(machine, &wheel);
+    EXPECT_EQ(form->computer.itemIndex(), 1);
+    EXPECT_EQ(machine->currentIndex(), 1);
+}
+
+TEST_F(Wiring, EnterLaunchesUnlessTheFocusedControlTakesItItself)
+{
+    press(find<QComboBox>("computer"), Qt::Key_Return);
+    EXPECT_EQ(launcher.starts.size(), 1u) << "a closed combo passes Enter to the default button";
+
+    auto* folders = find<QListWidget>("DirectoryListBox1");
+    folders->setCurrentRow(2); // "konami" below "/" and "games"
+    press(folders, Qt::Key_Return);
+    EXPECT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(form->FileListBox1.directory(), "/games/konami");
+
+    form->SlotAPath = "/games/KNIGHT.ROM";
+    form->slotatext.setCaption("KNIGHT.ROM");
+    press(view->buttonFor(form->Clear1), Qt::Key_Return);
+    EXPECT_EQ(form->slotatext.caption(), "None") << "a focused button takes Enter";
+    EXPECT_EQ(launcher.starts.size(), 1u);
+
+    press(find<QLineEdit>("editline"), Qt::Key_Enter);
+    EXPECT_EQ(launcher.starts.size(), 2u);
+}
+
+TEST_F(Wiring, TheDefaultButtonFollowsTheWindowModel)
+{
+    EXPECT_TRUE(view->buttonFor(form->startknop)->isDefault());
+    form->window.setDefaultButton(&form->Button8);
+    EXPECT_FALSE(view->buttonFor(form->startknop)->isDefault());
+    EXPECT_TRUE(view->buttonFor(form->Button8)->isDefault());
+}
+
+TEST_F(Wiring, PickingAFileFillsSlotOne)
+{
+    auto* games = find<QListWidget>("FileListBox1");
+    ASSERT_EQ(games->count(), 2);
+    games->setCurrentRow(1);
+    EXPECT_EQ(form->SlotAPath, "/games/ZANAC.ROM");
+    EXPECT_EQ(find<QLabel>("slotatext")->text(), "ZANAC.ROM");
+    EXPECT_EQ(find<QLineEdit>("editname")->text(), "ZANAC.ROM");
+}
+
+TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
+{
+    auto* advanced = view->findChild<QWidget*>("advancedBand");
+    auto* record = view->findChild<QWidget*>("recordBand");
+    EXPECT_EQ(view->frameGeometry().height(), 423);
+    EXPECT_FALSE(advanced->isVisible());
+    find<QAction>("Show1")->trigger();
+    EXPECT_EQ(view->frameGeometry().height(), 516);
+    EXPECT_TRUE(advanced->isVisible());
+    EXPECT_FALSE(record->isVisible());
+    form->toon2.setVisible(true);
+    view->buttonFor(form->toon2)->click();
+    EXPECT_EQ(view->frameGeometry().height(), 637);
+    EXPECT_TRUE(record->isVisible());
+}
+
+TEST_F(Wiring, EachLevelFitsItsHeightBelowAWindowManagersFrame)
+{
+    // A title bar and frame take up to about 40 pixels of the outer height.
+    for (auto [level, height] : {std::pair{1, 423}, {2, 516}, {3, 637}}) {
+        while (form->PanelLevel != level) {
+            if (form->PanelLevel < level && form->PanelLevel == 1)
+                form->toonClick();
+            else {
+                form->toon2.setVisible(true);
+                form->toon2Click();
+            }
+        }
+        QApplication::processEvents();
+        const int needed = view->centralWidget()->minimumSizeHint().height() + view->menuBar()->sizeHint().height();
+        EXPECT_LE(needed, height - 40) << "level " << level;
+    }
+}
+
+TEST_F(Wiring, AFailingHandlerShowsItsErrorAndTheWindowGoesOn)
+{
+    files.remove("/app/images/msx2plus.bmp");
+    auto* machine = find<QComboBox>("computer");
+    emit machine->activated(2);
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file /app/images/msx2plus.bmp"});
+    EXPECT_EQ(machine->currentIndex(), 2);
+}
+
+TEST_F(Wiring, ClosingTheWindowClosesItsModel)
+{
+    view->close();
+    EXPECT_FALSE(form->window.visible());
+}
+
+} // namespace
+} // namespace fern::test
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
