@@ -1,0 +1,19 @@
+# Debian packages the build needs, and a function that installs the missing ones.
+# Sourced by scripts/run and scripts/test.
+
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev)
+TEST_PACKAGES=(libgtest-dev)
+
+# ensure_packages PACKAGE...: installs those that are not installed yet, with sudo when not root.
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
