@@ -235,6 +235,81 @@ TEST_F(Wiring, ClosingTheWindowClosesItsModel)
     EXPECT_FALSE(form->window.visible());
 }
 
+/// The documented command lines, made by clicking the window's own widgets.
+class ClickedExamples : public ::testing::Test {
+protected:
+    ClickedExamples()
+    {
+        files.volumeList = {"C:\\"};
+        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"})
+            files.addFile(std::string("C:\\FRONT\\images\\") + picture, "BM");
+        files.addFile("C:\\FRONT\\settings.CFG", "100000500000002615#10000\r\n");
+        for (const char* game : {"A.ROM", "B.ROM", "KNIGHT.ROM"})
+            files.addFile(std::string("C:\\GAMES\\") + game);
+        StartUp startUp;
+        startUp.applicationDirectory = "C:\\FRONT\\";
+        startUp.separator = '\\';
+        startUp.startDirectory = "C:\\GAMES";
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
+        form->FormCreate();
+        view = std::make_unique<MainWindowView>(*form, gate);
+        form->window.show();
+        QApplication::processEvents();
+    }
+    void choose(const char* name, int index)
+    {
+        auto* combo = view->findChild<QComboBox*>(name);
+        ASSERT_NE(combo, nullptr) << name;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void slide(const char* name, int value) { view->findChild<QSlider*>(name)->setValue(value); }
+    void pickGame(int row) { view->findChild<QListWidget*>("FileListBox1")->setCurrentRow(row); }
+    std::string line() const { return view->findChild<QLineEdit*>("editline")->text().toStdString(); }
+
+    FakeFileSystem files{'\\'};
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    FakeShell shell;
+    FakeMidi midi;
+    FakePictures pictures{files};
+    EventGate gate{dialogs};
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindowView> view;
+};
+
+TEST_F(ClickedExamples, SavedDefaultsWithEmptySlots)
+{
+    for (auto [name, index] : {std::pair{"slota", 0}, {"slotb", 0}, {"scrd", 6}, {"sadapter", 2}})
+        choose(name, index);
+    EXPECT_EQ(line(), " -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk -rom 0,0 -sq 5"
+                      " -volume 15 -video 0 -scc 0 -chipset 255 -sound 255 -tape msx.cas -verbose 0");
+}
+
+TEST_F(ClickedExamples, OneCartridgeAndEveryOptionChanged)
+{
+    pickGame(2);
+    for (auto [name, index] : {std::pair{"computer", 0}, {"freq", 1}, {"Sram", 2}, {"Svram", 1}, {"slota", 2},
+                               {"slotb", 5}, {"resolutie", 2}, {"FMPACselect", 3}, {"sccselect", 1},
+                               {"spritegroup", 1}, {"vdpgroup", 3}, {"vgabox", 1}, {"syncbox", 1}, {"sadapter", 1},
+                               {"scrd", 3}})
+        choose(name, index);
+    slide("TrackBar1", 150);
+    slide("sqbar", 3);
+    slide("volbar", 10);
+    EXPECT_EQ(line(), "C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk"
+                      " -msx1 -rom 2,5 -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16"
+                      " -sprite 1 -adjust 3 -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0");
+}
+
+TEST_F(ClickedExamples, TwoCartridges)
+{
+    pickGame(1);
+    view->buttonFor(form->BitBtn1)->click();
+    pickGame(0);
+    EXPECT_EQ(line().rfind("C:\\GAMES\\A.ROM C:\\GAMES\\B.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
+}
+
 } // namespace
 } // namespace fern::test
 

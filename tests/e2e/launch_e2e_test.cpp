@@ -1,0 +1,135 @@
+// The whole program, in-process, on a scratch application directory whose path holds a blank and
+// shell characters, with a stand-in emulator that records how it was started. The player picks a
+// game and options in the window and presses Enter.
+
+#include "fakes.h"
+#include "msx/form1.h"
+#include "qt/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QSlider>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace fern::test {
+namespace {
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    EndToEnd()
+    {
+        root = fs::temp_directory_path() / ("fern-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        app = root / "front end $(touch pwned); `touch pwned2` 'q' \"d\"";
+        games = root / "my games";
+        write(app / "settings.CFG", "100000500000002615#10000\r\n");
+        fs::create_directories(app / "images");
+        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"})
+            fs::copy_file(fs::path(FERN_APP_DIR) / "images" / picture, app / "images" / picture,
+                          fs::copy_options::overwrite_existing);
+        // The stand-in emulator: records its arguments, one a line, and its working directory.
+        const fs::path emulator = app / "emulator" / "fMSX-DOS.exe";
+        write(emulator, "#!/bin/sh\n"
+                        "here=$(dirname \"$0\")\n"
+                        "pwd > \"$here/cwd.txt\"\n"
+                        "printf '%s\\n' \"$@\" > \"$here/args.tmp\" && mv \"$here/args.tmp\" \"$here/args.txt\"\n");
+        fs::permissions(emulator, fs::perms::owner_all);
+        write(games / "King's Valley.rom", "");
+        write(games / "KNIGHT.ROM", "");
+        fs::current_path(games);
+    }
+    ~EndToEnd() override
+    {
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(root);
+    }
+
+    int run(const std::function<void(TForm1&, QMainWindow&)>& player)
+    {
+        AppOptions options;
+        options.dialogs = &dialogs;
+        options.applicationDirectory = app.string() + "/";
+        options.onShown = [&](TForm1& form, QMainWindow& window) {
+            player(form, window);
+            QApplication::quit();
+        };
+        int argc = 1;
+        char name[] = "fern";
+        char* argv[] = {name, nullptr};
+        return runApplication(argc, argv, options);
+    }
+
+    fs::path root, app, games;
+    FakeDialogs dialogs;
+};
+
+TEST_F(EndToEnd, ThePlayersChoicesReachTheEmulatorThroughTheOptionFile)
+{
+    std::string shownLine;
+    run([&](TForm1& form, QMainWindow& window) {
+        auto* list = window.findChild<QListWidget*>("FileListBox1");
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        auto* machine = window.findChild<QComboBox*>("computer");
+        machine->setFocus();
+        QTest::keyClick(machine, Qt::Key_Up); // MSX2 -> MSX1
+        auto* volume = window.findChild<QSlider*>("volbar");
+        volume->setFocus();
+        QTest::keyClick(volume, Qt::Key_Left); // 15 -> 14
+        QTest::keyClick(&window, Qt::Key_Return);
+        shownLine = form.editline.text();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(app / "emulator" / "args.txt"); }, 10000));
+    });
+
+    const std::string appDir = app.string() + "/";
+    const std::string expected = games.string() + "/King's Valley.rom -diska " + appDir +
+                                 "disks/drivea.dsk -diskb " + appDir +
+                                 "disks/driveb.dsk -msx1 -rom 0,0 -sq 5 -volume 14 -video 0 -scc 0 -chipset 255"
+                                 " -sound 255 -tape msx.cas -verbose 0";
+    EXPECT_EQ(shownLine, expected);
+    EXPECT_EQ(slurp(app / "FERN.CFG"), expected + "\r\n");
+    EXPECT_EQ(slurp(app / "emulator" / "args.txt"), "@" + appDir + "FERN.CFG\n");
+    EXPECT_EQ(slurp(app / "emulator" / "cwd.txt"), games.string() + "\n");
+    EXPECT_TRUE(dialogs.shown.empty());
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name != "pwned" && name != "pwned2") << "a shell ran the path: " << entry.path();
+    }
+}
+
+TEST_F(EndToEnd, AMissingEmulatorIsReportedAndTheOptionFileIsStillWritten)
+{
+    fs::remove(app / "emulator" / "fMSX-DOS.exe");
+    run([&](TForm1&, QMainWindow& window) { QTest::keyClick(&window, Qt::Key_Return); });
+    ASSERT_EQ(dialogs.errors().size(), 1u);
+    EXPECT_EQ(dialogs.errors()[0].rfind("Cannot start the emulator " + app.string() + "/emulator/fmsx-dos.exe: ", 0),
+              0u);
+    EXPECT_TRUE(fs::exists(app / "FERN.CFG"));
+}
+
+} // namespace
+} // namespace fern::test
