@@ -1,0 +1,28 @@
+#pragma once
+
+#include "msx/form1.h"
+
+#include <string>
+
+namespace fern::test {
+
+/// What must hold after any load, whatever the file held: every list shows an item or none,
+/// every slider stands in its range, and the speed label follows its slider. Empty when all hold.
+inline std::string settingsInvariantBroken(const TForm1& form)
+{
+    for (const Combo* list : {&form.computer, &form.freq, &form.Sram, &form.Svram, &form.slota, &form.slotb,
+                              &form.resolutie, &form.FMPACselect, &form.sccselect, &form.spritegroup, &form.vdpgroup,
+                              &form.vgabox, &form.syncbox, &form.sadapter, &form.scrd})
+        if (list->itemIndex() < -1 || list->itemIndex() >= list->count())
+            return list->name() + " index " + std::to_string(list->itemIndex());
+    for (const TrackBar* bar : {&form.volbar, &form.sqbar, &form.TrackBar1})
+        if (bar->position() < bar->min() || bar->position() > bar->max())
+            return bar->name() + " position " + std::to_string(bar->position());
+    if (form.speedlabel.caption() != std::to_string(form.TrackBar1.position()))
+        return "speed label " + form.speedlabel.caption();
+    if (form.editline.text().find_first_of("\r\n") != std::string::npos)
+        return "line break in the command line";
+    return {};
+}
+
+} // namespace fern::test
