@@ -5,6 +5,15 @@
 
 namespace fern {
 
+void TForm1::openTable() {}
+
+void TForm1::closeTable() {}
+
+int TForm1::recordCount() const
+{
+    return 0;
+}
+
 void TForm1::searchgame() {}
 
 void TForm1::checkforinput()

@@ -174,7 +174,7 @@ void TForm1::FormCreate()
     SongNumber = std::uniform_int_distribution<int>(0, SongCount - 1)(m_random) + 1;
     default_.setCaption(m_paths.directory());
     OpenDialog1.initialDirectory = m_paths.path({"Images"});
-    m_tableOpen = step([] { /* the game table opens here once the Brain is built */ return; });
+    m_tableOpen = step([this] { openTable(); });
     step([this] { checkmusicbtnClick(); });
     step([this] { Playsong(); });
     CpuVendorLine = ("Vendor :" + m_cpu.vendor).substr(0, 20);
@@ -182,7 +182,7 @@ void TForm1::FormCreate()
     CurrentMedium = slotatext.caption();
     step([this] { LoadknopClick(); });
     if (m_tableOpen)
-        known.setCaption("0");
+        step([this] { known.setCaption(std::to_string(recordCount())); });
     DiskAPath = defaultDisk("drivea.dsk");
     DiskBPath = defaultDisk("driveb.dsk");
     SlotAPath.clear();
@@ -210,7 +210,7 @@ void TForm1::firstShown()
 
 void TForm1::endknopClick()
 {
-    // The game table closes here once the Brain is built.
+    closeTable();
     window.close();
 }
 

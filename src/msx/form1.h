@@ -155,6 +155,11 @@ public:
     void Button8Click();
     void gamepicDblClick();
     void addsoundClick();
+    /// Opens the game table in the application directory's MSXDATA folder.
+    void openTable();
+    void closeTable();
+    /// The number of records in the game table.
+    int recordCount() const;
 
     // --- settings file (settings/settings_file.cpp)
     void Save1Click();

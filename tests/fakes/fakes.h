@@ -162,7 +162,6 @@ public:
     }
     bool writeReplacing(const std::string& path, const std::string& bytes) override
     {
-        ++writes;
         if (failWrites || readOnly.count(path))
             return false;
         const auto cut = path.rfind(m_separator);
@@ -176,7 +175,6 @@ public:
         const std::string dir = trimmed(directory);
         if (!directories.count(dir) || unreadable.count(dir))
             return std::nullopt;
-        ++listings;
         std::vector<DirEntry> out;
         const std::string prefix = dir.back() == m_separator ? dir : dir + m_separator;
         for (const auto& [path, bytes] : files)
@@ -199,8 +197,6 @@ public:
     std::set<std::string> readOnly;   ///< files that cannot be replaced
     std::vector<std::string> volumeList;
     bool failWrites = false;
-    int writes = 0;
-    mutable int listings = 0;
 
 private:
     std::string trimmed(const std::string& path) const
