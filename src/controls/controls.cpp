@@ -28,6 +28,15 @@ void Control::setEnabled(bool enabled)
     changed();
 }
 
+void Control::pick(int& current, int index, int count, const Handler& handler)
+{
+    if (index < 0 || index >= count || index == current)
+        return;
+    current = index;
+    changed();
+    run(handler);
+}
+
 void Label::setCaption(std::string caption)
 {
     if (m_caption == caption)

@@ -47,6 +47,9 @@ public:
 
 protected:
     void changed() { m_notifier.notify(); }
+    /// A player's pick of item `index` of `count`: when it is another valid item it becomes
+    /// `current`, the views hear of it and `handler` runs.
+    void pick(int& current, int index, int count, const Handler& handler);
 
 private:
     std::string m_name;

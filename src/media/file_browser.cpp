@@ -111,12 +111,7 @@ void DriveList::showVolumeOf(const std::string& directory, char separator)
 
 void DriveList::choose(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_items.size()) || index == m_index)
-        return;
-    m_index = index;
-    changed();
-    if (onChange)
-        onChange();
+    pick(m_index, index, static_cast<int>(m_items.size()), onChange);
 }
 
 void DirectoryList::setDirectory(const std::string& directory)
@@ -221,12 +216,7 @@ void FileList::reread()
 
 void FileList::select(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_items.size()) || index == m_index)
-        return;
-    m_index = index;
-    changed();
-    if (onChange)
-        onChange();
+    pick(m_index, index, static_cast<int>(m_items.size()), onChange);
 }
 
 } // namespace fern

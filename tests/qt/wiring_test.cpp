@@ -24,7 +24,37 @@
 namespace fern::test {
 namespace {
 
-class Wiring : public ::testing::Test {
+/// A main window on an in-memory file system, with fakes for everything outside.
+class ViewFixture : public ::testing::Test {
+protected:
+    /// Makes the form, runs its start-up and shows its view.
+    void open(const char* applicationDirectory, char separator, const char* startDirectory)
+    {
+        StartUp startUp;
+        startUp.applicationDirectory = applicationDirectory;
+        startUp.separator = separator;
+        startUp.startDirectory = startDirectory;
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
+        form->FormCreate();
+        form->attach({nullptr, nullptr, nullptr, &tips, nullptr, nullptr});
+        view = std::make_unique<MainWindowView>(*form, gate);
+        form->window.show();
+        QApplication::processEvents();
+    }
+
+    FakeFileSystem files{'/'};
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    FakeShell shell;
+    FakeMidi midi;
+    FakePictures pictures{files};
+    EventGate gate{dialogs};
+    TForm5 tips;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindowView> view;
+};
+
+class Wiring : public ViewFixture {
 protected:
     Wiring()
     {
@@ -36,16 +66,7 @@ protected:
         files.addFile("/games/KNIGHT.ROM");
         files.addFile("/games/ZANAC.ROM");
         files.addDirectory("/games/konami");
-        StartUp startUp;
-        startUp.applicationDirectory = "/app/";
-        startUp.separator = '/';
-        startUp.startDirectory = "/games";
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
-        form->FormCreate();
-        form->attach({nullptr, nullptr, nullptr, &tips, nullptr, nullptr});
-        view = std::make_unique<MainWindowView>(*form, gate);
-        form->window.show();
-        QApplication::processEvents();
+        open("/app/", '/', "/games");
     }
 
     template <typename T> T* find(const char* name) const
@@ -59,17 +80,6 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
     }
-
-    FakeFileSystem files{'/'};
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    FakeShell shell;
-    FakeMidi midi;
-    FakePictures pictures{files};
-    EventGate gate{dialogs};
-    TForm5 tips;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<MainWindowView> view;
 };
 
 TEST_F(Wiring, EveryNamedControlHasItsWidget)
@@ -236,25 +246,18 @@ TEST_F(Wiring, ClosingTheWindowClosesItsModel)
 }
 
 /// The documented command lines, made by clicking the window's own widgets.
-class ClickedExamples : public ::testing::Test {
+class ClickedExamples : public ViewFixture {
 protected:
     ClickedExamples()
     {
+        files = FakeFileSystem('\\');
         files.volumeList = {"C:\\"};
         for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"})
             files.addFile(std::string("C:\\FRONT\\images\\") + picture, "BM");
         files.addFile("C:\\FRONT\\settings.CFG", "100000500000002615#10000\r\n");
         for (const char* game : {"A.ROM", "B.ROM", "KNIGHT.ROM"})
             files.addFile(std::string("C:\\GAMES\\") + game);
-        StartUp startUp;
-        startUp.applicationDirectory = "C:\\FRONT\\";
-        startUp.separator = '\\';
-        startUp.startDirectory = "C:\\GAMES";
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
-        form->FormCreate();
-        view = std::make_unique<MainWindowView>(*form, gate);
-        form->window.show();
-        QApplication::processEvents();
+        open("C:\\FRONT\\", '\\', "C:\\GAMES");
     }
     void choose(const char* name, int index)
     {
@@ -266,16 +269,6 @@ protected:
     void slide(const char* name, int value) { view->findChild<QSlider*>(name)->setValue(value); }
     void pickGame(int row) { view->findChild<QListWidget*>("FileListBox1")->setCurrentRow(row); }
     std::string line() const { return view->findChild<QLineEdit*>("editline")->text().toStdString(); }
-
-    FakeFileSystem files{'\\'};
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    FakeShell shell;
-    FakeMidi midi;
-    FakePictures pictures{files};
-    EventGate gate{dialogs};
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<MainWindowView> view;
 };
 
 TEST_F(ClickedExamples, SavedDefaultsWithEmptySlots)
