@@ -9,13 +9,13 @@
 #include "platform/native/qt_picture_loader.h"
 #include "platform/native/qt_process_launcher.h"
 #include "platform/std_file_system.h"
+#include "qt/look.h"
 #include "qt/main_window.h"
 #include "qt/side_views.h"
 #include "windows/side_windows.h"
 #include "windows/tips_window.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QTimer>
 
 #include <filesystem>
@@ -23,16 +23,6 @@
 namespace fern {
 
 namespace {
-
-/// "MS Sans Serif" at 8 points where it exists, else the desktop's own family at that size.
-QFont windowFont()
-{
-    QFont font = QApplication::font();
-    if (QFontDatabase::families().contains("MS Sans Serif"))
-        font.setFamily("MS Sans Serif");
-    font.setPointSize(8);
-    return font;
-}
 
 std::string startDirectory()
 {
@@ -51,8 +41,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     QApplication app(argc, argv);
     // The name, not the display name: Qt would append a display name to every window caption.
     QApplication::setApplicationName(ApplicationTitle);
-    QApplication::setStyle("Fusion");
-    QApplication::setFont(windowFont());
+    applyLook();
 
     QtDialogs qtDialogs(ApplicationTitle);
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;

@@ -35,10 +35,6 @@ constexpr QRgb Navy = 0x000080;
 /// The height of a one-line control: the window's heights leave no room for more.
 constexpr int RowHeight = 20;
 
-// Group titles sit on the frame line, which keeps the groups as compact as the window needs.
-constexpr const char* GroupStyle = "QGroupBox { border: 1px solid #808080; margin-top: 6px; padding-top: 4px; }"
-                                   "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                                   " left: 6px; padding: 0 2px; }";
 
 template <typename Layout>
 Layout* tight(Layout* layout, int margin = 3, int spacing = 2)
@@ -88,7 +84,9 @@ protected:
 
 } // namespace
 
-MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(form), m_bind(gate)
+MainWindowView::MainWindowView(TForm1& form, const EventGate& gate)
+    : m_form(form), m_bind(gate), m_openFolder(stored::folder(true)), m_closedFolder(stored::folder(false)),
+      m_driveIcon(stored::drive())
 {
     setObjectName("Form1");
     setWindowIcon(stored::windowIcon());
@@ -96,7 +94,6 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(for
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor::fromRgb(Silver));
     setPalette(silver);
-    setStyleSheet(GroupStyle);
 
     buildMenus();
 
@@ -245,7 +242,7 @@ void MainWindowView::bindDriveList()
         const QSignalBlocker block(m_driveList);
         m_driveList->clear();
         for (const auto& volume : model.items())
-            m_driveList->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), toQt(volume));
+            m_driveList->addItem(m_driveIcon, toQt(volume));
         m_driveList->setCurrentIndex(model.itemIndex());
     });
     connect(m_driveList, &QComboBox::activated, this, [this, &model](int index) {
@@ -261,12 +258,10 @@ void MainWindowView::bindDirectoryList()
     m_bind.follow(model, [this, &model] {
         const QSignalBlocker block(m_directoryList);
         m_directoryList->clear();
-        const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-        const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
         for (std::size_t i = 0; i < model.items().size(); ++i) {
             const auto& item = model.items()[i];
             const bool opened = static_cast<int>(i) <= model.currentIndex();
-            auto* row = new QListWidgetItem(opened ? open : closed,
+            auto* row = new QListWidgetItem(opened ? m_openFolder : m_closedFolder,
                                             QString(item.depth * 2, QChar(' ')) + toQt(item.caption));
             row->setToolTip(toQt(item.path));
             m_directoryList->addItem(row);

@@ -2,6 +2,7 @@
 
 #include "qt/binder.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QMap>
 
@@ -61,6 +62,9 @@ private:
     QListWidget* m_directoryList = nullptr;
     QListWidget* m_fileList = nullptr;
     QComboBox* m_driveList = nullptr;
+    const QIcon m_openFolder;
+    const QIcon m_closedFolder;
+    const QIcon m_driveIcon;
     int m_frontRequests = 0;
     bool m_shownOnce = false;
     bool m_closing = false;

@@ -101,6 +101,38 @@ QPixmap scc()
     return badge(QColor(0x30, 0x30, 0x38), QColor(0xe0, 0xe0, 0xe0), "SCC", true);
 }
 
+QPixmap folder(bool opened)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x80, 0x60, 0x10));
+    p.setBrush(QColor(0xe8, 0xc0, 0x50));
+    p.drawRect(QRectF(1.5, 3.5, 6, 2));
+    p.drawRect(QRectF(1.5, 4.5, 13, 9));
+    if (opened) {
+        p.setBrush(QColor(0xf8, 0xe0, 0x90));
+        p.drawPolygon(QPolygonF{QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)});
+    }
+    return pixmap;
+}
+
+QPixmap drive()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(QColor(0xc8, 0xc8, 0xc8));
+    p.drawRoundedRect(QRectF(1.5, 4.5, 13, 7), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0xc0, 0x20));
+    p.drawRect(QRectF(11, 9, 2, 1.5));
+    return pixmap;
+}
+
 QPixmap windowIcon()
 {
     QPixmap pixmap(32, 32);

@@ -16,6 +16,11 @@ QPixmap moveDown();
 QPixmap fmPac();
 /// The SCC sound chip shown while the SCC is on.
 QPixmap scc();
+/// Folder glyphs of the directory list: an opened folder (the way down to the current one) and a
+/// closed one (a subfolder).
+QPixmap folder(bool opened);
+/// The glyph of a volume in the drive list.
+QPixmap drive();
 /// The window icon.
 QPixmap windowIcon();
 

@@ -3,6 +3,7 @@
 
 #include "fakes.h"
 #include "msx/form1.h"
+#include "qt/look.h"
 #include "qt/main_window.h"
 #include "windows/side_windows.h"
 #include "windows/tips_window.h"
@@ -310,6 +311,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fern::applyLook();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
