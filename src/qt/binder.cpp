@@ -40,6 +40,17 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 namespace {
 
+/// Shows or hides a widget as its model says. A widget that has no parent yet is only marked
+/// hidden: showing it would open it as a window of its own; it shows with the window it joins.
+void showAsModel(QWidget* widget, const Control& model)
+{
+    if (!model.visible())
+        widget->setVisible(false);
+    else if (widget->parentWidget())
+        widget->setVisible(true);
+    widget->setEnabled(model.enabled());
+}
+
 void named(QObject* object, const Control& model)
 {
     object->setObjectName(QString::fromStdString(model.name()));
@@ -82,7 +93,7 @@ void Binder::label(Label& model, QLabel* widget)
     const QPalette original = widget->palette();
     follow(model, [&model, widget, original] {
         widget->setText(toQt(model.caption()));
-        widget->setVisible(model.visible());
+        showAsModel(widget, model);
         QPalette palette = original;
         if (const auto colour = model.colour())
             palette.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
@@ -95,8 +106,7 @@ void Binder::button(Button& model, QAbstractButton* widget)
     named(widget, model);
     follow(model, [&model, widget] {
         widget->setText(toQt(model.caption()));
-        widget->setVisible(model.visible());
-        widget->setEnabled(model.enabled());
+        showAsModel(widget, model);
     });
     QObject::connect(widget, &QAbstractButton::clicked, widget, [this, &model] { run([&model] { model.click(); }); });
 }
@@ -135,8 +145,7 @@ void Binder::combo(Combo& model, QComboBox* widget)
         widget->setCurrentIndex(model.itemIndex());
         if (model.editable() && widget->currentText() != toQt(model.text()))
             widget->setEditText(toQt(model.text()));
-        widget->setVisible(model.visible());
-        widget->setEnabled(model.enabled());
+        showAsModel(widget, model);
     };
     follow(model, sync);
     QObject::connect(widget, &QComboBox::activated, widget, [this, &model, sync](int index) {
@@ -158,7 +167,7 @@ void Binder::trackBar(TrackBar& model, QSlider* widget)
         const QSignalBlocker block(widget);
         widget->setRange(model.min(), model.max());
         widget->setValue(model.position());
-        widget->setVisible(model.visible());
+        showAsModel(widget, model);
     };
     follow(model, sync);
     QObject::connect(widget, &QSlider::valueChanged, widget, [this, &model, sync](int value) {
@@ -177,8 +186,7 @@ void Binder::edit(Edit& model, QLineEdit* widget)
             widget->setText(text);
             widget->setCursorPosition(0);
         }
-        widget->setVisible(model.visible());
-        widget->setEnabled(model.enabled());
+        showAsModel(widget, model);
     });
     QObject::connect(widget, &QLineEdit::textEdited, widget,
                      [this, &model](const QString& text) { run([&model, text] { model.edit(fromQt(text)); }); });
@@ -193,7 +201,7 @@ void Binder::memo(Memo& model, QPlainTextEdit* widget)
             lines << toQt(line);
         const QSignalBlocker block(widget);
         widget->setPlainText(lines.join('\n'));
-        widget->setVisible(model.visible());
+        showAsModel(widget, model);
     });
 }
 
@@ -206,7 +214,7 @@ void Binder::picture(Picture& model, PictureBox* widget)
             // Read anew at every load: the file may have changed since the last one.
             widget->setPixmap(model.file().empty() ? widget->storedPicture() : QPixmap(toQt(model.file())));
         }
-        widget->setVisible(model.visible());
+        showAsModel(widget, model);
     });
     QObject::connect(widget, &PictureBox::clicked, widget, [this, &model] { run([&model] { model.click(); }); });
     QObject::connect(widget, &PictureBox::doubleClicked, widget,
@@ -219,7 +227,7 @@ void Binder::progressBar(ProgressBar& model, QProgressBar* widget)
     follow(model, [&model, widget] {
         widget->setRange(model.min(), std::max(model.min(), model.max()));
         widget->setValue(model.position());
-        widget->setVisible(model.visible());
+        showAsModel(widget, model);
     });
 }
 

@@ -240,6 +240,25 @@ TEST_F(Wiring, AFailingHandlerShowsItsErrorAndTheWindowGoesOn)
     EXPECT_EQ(machine->currentIndex(), 2);
 }
 
+TEST_F(Wiring, BuildingTheWindowOpensNoWindowsOfItsOwn)
+{
+    struct WindowWatch : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow() && !watched->inherits("fern::MainWindowView"))
+                shown << watched->objectName() + "/" + watched->metaObject()->className();
+            return false;
+        }
+        QStringList shown;
+    } watch;
+    qApp->installEventFilter(&watch);
+    MainWindowView second(*form, gate);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join(", ").toStdString();
+}
+
 TEST_F(Wiring, ClosingTheWindowClosesItsModel)
 {
     view->close();
