@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,7 +33,6 @@ constexpr QRgb Silver = 0xC0C0C0;
 constexpr QRgb Navy = 0x000080;
 /// The height of a one-line control: the window's heights leave no room for more.
 constexpr int RowHeight = 20;
-
 
 template <typename Layout>
 Layout* tight(Layout* layout, int margin = 3, int spacing = 2)
@@ -77,9 +75,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (m_picture.size() != size())
+            m_picture = stored::buttonColumn(width(), height());
         QPainter painter(this);
-        painter.drawPixmap(0, 0, stored::buttonColumn(width(), height()));
+        painter.drawPixmap(0, 0, m_picture);
     }
+
+private:
+    QPixmap m_picture;
 };
 
 } // namespace
@@ -740,8 +743,17 @@ void MainWindowView::showEvent(QShowEvent* event)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     m_bind.run([this] { m_form.firstShown(); });
-    // The frame is known only after the window manager has decorated the window.
-    QTimer::singleShot(0, this, [this] { applyHeight(); });
+    // The window manager tells the frame's size some time after the window is mapped, and Qt
+    // sends no event for it: look again a few times while it settles.
+    for (int delay : {0, 100, 300, 1000})
+        QTimer::singleShot(delay, this, [this] { applyHeight(); });
+}
+
+void MainWindowView::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        applyHeight();
 }
 
 void MainWindowView::moveEvent(QMoveEvent* event)
