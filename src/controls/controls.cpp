@@ -76,11 +76,6 @@ void Memo::setLines(std::vector<std::string> lines)
     changed();
 }
 
-void Memo::edit(std::vector<std::string> lines)
-{
-    m_lines = std::move(lines);
-}
-
 void Button::setCaption(std::string caption)
 {
     if (m_caption == caption)

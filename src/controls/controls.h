@@ -92,8 +92,6 @@ public:
     using Control::Control;
     const std::vector<std::string>& lines() const { return m_lines; }
     void setLines(std::vector<std::string> lines);
-    /// Typed by the player; the text is only shown, never saved.
-    void edit(std::vector<std::string> lines);
 
 private:
     std::vector<std::string> m_lines;

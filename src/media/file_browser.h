@@ -87,7 +87,6 @@ public:
     /// The directory, a separator (none when the directory ends in one) and the selected item;
     /// empty without a selection.
     std::string fileName() const;
-    bool filled() const { return m_filled; }
     /// Counts the re-reads, so a view refills its list only when the items changed.
     int generation() const { return m_generation; }
 

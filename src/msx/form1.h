@@ -87,7 +87,6 @@ public:
 
     /// The directory the file browser lists; the emulator and the prompt start in it.
     const std::string& workingDirectory() const { return FileListBox1.directory(); }
-    const AppPaths& paths() const { return m_paths; }
     /// The window system shows the main window for the first time.
     void firstShown();
 
