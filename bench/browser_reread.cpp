@@ -5,6 +5,12 @@
 #include "core/event_gate.h"
 #include "fakes.h"
 #include "msx/form1.h"
+#include "music/midi_player_window.h"
+#include "windows/about_box.h"
+#include "windows/cpu_info.h"
+#include "windows/reader.h"
+#include "windows/space_game.h"
+#include "windows/tips_window.h"
 #include "platform/native/no_midi_player.h"
 #include "platform/native/qt_picture_loader.h"
 #include "platform/std_file_system.h"
@@ -67,7 +73,14 @@ int main(int argc, char** argv)
     fern::StartUp startUp;
     startUp.applicationDirectory = fs::temp_directory_path().string();
     startUp.startDirectory = folder.string();
-    fern::TForm1 form(fern::Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
+    fern::Treader reader;
+    fern::TForm3 about;
+    fern::TForm4 cpuInfo;
+    fern::TForm5 tips;
+    fern::TForm6 midiPlayer;
+    fern::TSpace space;
+    fern::TForm1 form(fern::Seams{dialogs, launcher, shell, midi, pictures, files}, startUp,
+                      fern::SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     form.firstShown();
     std::printf("folder %s: %zu of its files match *.rom\n", folder.c_str(), form.FileListBox1.items().size());
 

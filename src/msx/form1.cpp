@@ -1,6 +1,7 @@
 #include "msx/form1.h"
 
 #include "core/error.h"
+#include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/picture_loader.h"
 #include "windows/tips_window.h"
@@ -9,10 +10,21 @@
 
 namespace fern {
 
-TForm1::TForm1(Seams seams, const StartUp& startUp)
-    : DirectoryListBox1("DirectoryListBox1", seams.files, startUp.separator),
-      FileListBox1("FileListBox1", seams.files, startUp.separator, startUp.startDirectory, "*.rom"),
-      m(seams),
+Form1Controls::Form1Controls(FileSystem& files, char separator, const std::string& startDirectory)
+    : DirectoryListBox1("DirectoryListBox1", files, separator),
+      FileListBox1("FileListBox1", files, separator, startDirectory, "*.rom")
+{
+}
+
+std::vector<std::string> Form1Controls::mapperTypes()
+{
+    return {"Konami 8kB ", "Konami 16kB", "Konami5 8kB  ", "Konami4 8kB", "ASCII 8kB     ", "ASCII 16kB"};
+}
+
+TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
+    : Form1Controls(seams.files, startUp.separator, startUp.startDirectory),
+      m_seams(seams),
+      m_sides(sides),
       m_paths(startUp.applicationDirectory, startUp.separator),
       m_arguments(startUp.arguments),
       m_startDirectory(startUp.startDirectory),
@@ -28,18 +40,13 @@ TForm1::TForm1(Seams seams, const StartUp& startUp)
     Label5.setVisible(false);
     default_.setVisible(false);
     brain.setColour(0x00FF00);
-    DriveComboBox1.setItems(m.files.volumes());
+    DriveComboBox1.setItems(m_seams.files.volumes());
     DirectoryListBox1.setDirectory(startUp.startDirectory);
     rememberDirectory();
     wireHandlers();
 }
 
 TForm1::~TForm1() = default;
-
-std::vector<std::string> TForm1::mapperTypes()
-{
-    return {"Konami 8kB ", "Konami 16kB", "Konami5 8kB  ", "Konami4 8kB", "ASCII 8kB     ", "ASCII 16kB"};
-}
 
 void TForm1::wireHandlers()
 {
@@ -140,11 +147,6 @@ void TForm1::wireHandlers()
     About1.onClick = [this] { About1Click(); };
 }
 
-void TForm1::attach(SideWindows windows)
-{
-    m_windows = windows;
-}
-
 void TForm1::FormCreate()
 {
     // One failing step must not cost the later ones: each is shown and the sequence goes on.
@@ -153,7 +155,7 @@ void TForm1::FormCreate()
             action();
             return true;
         } catch (const Error& e) {
-            m.dialogs.error(e.what());
+            m_seams.dialogs.error(e.what());
             return false;
         }
     };
@@ -221,14 +223,14 @@ void TForm1::Close1Click()
 
 void TForm1::showTip(std::vector<std::string> lines)
 {
-    if (ShowTips == 1 && m_windows.tips)
-        m_windows.tips->showTip(std::move(lines));
+    if (ShowTips == 1)
+        m_sides.tips.showTip(std::move(lines));
 }
 
 void TForm1::loadPicture(Picture& picture, std::initializer_list<std::string_view> parts, PictureFormat format)
 {
-    const std::string file = m_paths.find(m.files, parts);
-    switch (m.pictures.check(file, format)) {
+    const std::string file = m_paths.find(m_seams.files, parts);
+    switch (m_seams.pictures.check(file, format)) {
     case PictureLoader::Result::Ok:
         picture.show(file);
         return;

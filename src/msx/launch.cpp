@@ -16,16 +16,16 @@ std::string TForm1::launchCommand() const
 void TForm1::startknopClick()
 {
     // With no song open there is nothing to stop, and that must not keep a game from starting.
-    if (m.midi.isOpen())
-        m.midi.stop();
+    if (m_seams.midi.isOpen())
+        m_seams.midi.stop();
     MusicStoppedByUser = 1;
     opslaan();
     const std::string command = launchCommand();
     start.setText(command);
     // Started directly with the option file as its one argument: a path holding blanks, quotes or
     // shell characters reaches the emulator as data.
-    const std::string program = m_paths.find(m.files, {"emulator", EmulatorExe});
-    if (const auto failure = m.launcher.start(program, {"@" + m_paths.path({"FERN.CFG"})}, workingDirectory()))
+    const std::string program = m_paths.find(m_seams.files, {"emulator", EmulatorExe});
+    if (const auto failure = m_seams.launcher.start(program, {"@" + m_paths.path({"FERN.CFG"})}, workingDirectory()))
         throw Error("Cannot start the emulator " + program + ": " + *failure);
     window.bringToFront();
 }
@@ -37,7 +37,7 @@ void TForm1::opslaan()
         throw Error("The command line holds a line break, which the one-line option file FERN.CFG cannot hold. "
                     "Nothing was written and the emulator was not started.");
     const std::string path = m_paths.path({"FERN.CFG"});
-    if (!m.files.writeReplacing(path, line + "\r\n"))
+    if (!m_seams.files.writeReplacing(path, line + "\r\n"))
         throw cannotCreateFile(path);
 }
 
@@ -59,7 +59,7 @@ void TForm1::BrMSX1Click()
 
 void TForm1::Prompt1Click()
 {
-    m.shell.openTerminal(workingDirectory());
+    m_seams.shell.openTerminal(workingDirectory());
 }
 
 void TForm1::Refresh1Click()

@@ -1,6 +1,6 @@
 #include "msx/form1.h"
 
-#include "windows/side_windows.h"
+#include "music/midi_player_window.h"
 
 // Background music is not built yet: songs are neither counted nor played.
 
@@ -22,8 +22,7 @@ void TForm1::checkmusicbtnClick() {}
 
 void TForm1::playerClick()
 {
-    if (m_windows.midiPlayer)
-        m_windows.midiPlayer->Form6.show();
+    m_sides.midiPlayer.Form6.show();
 }
 
 } // namespace fern

@@ -21,9 +21,9 @@ void TForm1::Save1Click()
     if (std::from_chars(speed.data(), speed.data() + speed.size(), values.speed).ec != std::errc())
         values.speed = TrackBar1.position();
     // The file that a load would read, whatever the letter case of its name.
-    const std::string path = m_paths.find(m.files, {"settings.CFG"});
+    const std::string path = m_paths.find(m_seams.files, {"settings.CFG"});
     const std::string line = formatSettings(values);
-    if (!m.files.writeReplacing(path, line + "\r\n"))
+    if (!m_seams.files.writeReplacing(path, line + "\r\n"))
         throw cannotCreateFile(path);
 }
 
@@ -35,8 +35,8 @@ void TForm1::SaveClose1Click()
 
 void TForm1::LoadknopClick()
 {
-    const std::string path = m_paths.find(m.files, {"settings.CFG"});
-    const auto text = m.files.read(path);
+    const std::string path = m_paths.find(m_seams.files, {"settings.CFG"});
+    const auto text = m_seams.files.read(path);
     if (!text)
         throw cannotOpenFile(m_paths.path({"settings.CFG"}));
     const SettingsRead read = readSettings(*text);

@@ -1,45 +1,8 @@
 #include "msx/form1.h"
 
-#include "windows/side_windows.h"
+// The menu items that open web pages and mail links through the desktop shell.
 
 namespace fern {
-
-void TForm1::fmsxhelpClick() {}
-
-void TForm1::Konamicombos1Click() {}
-
-void TForm1::Info1Click() {}
-
-void TForm1::FERNCFG1Click() {}
-
-void TForm1::Showtips1Click()
-{
-    if (ShowTips == 0) {
-        Showtips1.setCaption("Don't show tips");
-        ShowTips = 1;
-    } else {
-        Showtips1.setCaption("Show tips");
-        ShowTips = 0;
-    }
-}
-
-void TForm1::associationClick()
-{
-    if (m_windows.cpuInfo)
-        m_windows.cpuInfo->Form4.show();
-}
-
-void TForm1::About1Click()
-{
-    if (m_windows.about)
-        m_windows.about->Form3.show();
-}
-
-void TForm1::Game1Click()
-{
-    if (m_windows.space)
-        m_windows.space->Space.show();
-}
 
 void TForm1::DownloadROMPAK1Click() {}
 void TForm1::Downloademulator1Click() {}

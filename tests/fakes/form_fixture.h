@@ -2,7 +2,11 @@
 
 #include "fakes.h"
 #include "msx/form1.h"
-#include "windows/side_windows.h"
+#include "music/midi_player_window.h"
+#include "windows/about_box.h"
+#include "windows/cpu_info.h"
+#include "windows/reader.h"
+#include "windows/space_game.h"
 #include "windows/tips_window.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +46,8 @@ protected:
         startUp.startDirectory = std::move(startDirectory);
         startUp.arguments = std::move(arguments);
         startUp.cpu = cpu;
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
-        form->attach({&reader, &about, nullptr, &tips, &midiWindow, &space});
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp,
+                                        SideForms{reader, about, cpuInfo, tips, midiWindow, space});
         return *form;
     }
 
@@ -64,6 +68,7 @@ protected:
     CpuIdentity cpu{"GenuineIntel", 6};
     Treader reader;
     TForm3 about;
+    TForm4 cpuInfo;
     TForm5 tips;
     TForm6 midiWindow;
     TSpace space;

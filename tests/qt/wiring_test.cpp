@@ -5,7 +5,11 @@
 #include "msx/form1.h"
 #include "qt/look.h"
 #include "qt/main_window.h"
-#include "windows/side_windows.h"
+#include "music/midi_player_window.h"
+#include "windows/about_box.h"
+#include "windows/cpu_info.h"
+#include "windows/reader.h"
+#include "windows/space_game.h"
 #include "windows/tips_window.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +39,9 @@ protected:
         startUp.applicationDirectory = applicationDirectory;
         startUp.separator = separator;
         startUp.startDirectory = startDirectory;
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp,
+                                        SideForms{reader, about, cpuInfo, tips, midiWindow, space});
         form->FormCreate();
-        form->attach({nullptr, nullptr, nullptr, &tips, nullptr, nullptr});
         view = std::make_unique<MainWindowView>(*form, gate);
         form->window.show();
         QApplication::processEvents();
@@ -50,7 +54,12 @@ protected:
     FakeMidi midi;
     FakePictures pictures{files};
     EventGate gate{dialogs};
+    Treader reader;
+    TForm3 about;
+    TForm4 cpuInfo;
     TForm5 tips;
+    TForm6 midiWindow;
+    TSpace space;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<MainWindowView> view;
 };

@@ -1,5 +1,8 @@
 #include "msx/form1.h"
 
+// The file browser chain: the drive list moves the directory list, which moves the file list,
+// whose selection fills slot 1 or drive A.
+
 #include "platform/file_system.h"
 
 namespace fern {
@@ -12,7 +15,7 @@ void TForm1::driveChanged()
     const std::string& volume = DriveComboBox1.items()[static_cast<std::size_t>(index)];
     const auto last = m_lastDirectory.find(volume);
     // A folder that has gone since it was last listed sends the player to the volume's root.
-    DirectoryListBox1.setDirectory(last != m_lastDirectory.end() && m.files.isDirectory(last->second) ? last->second
+    DirectoryListBox1.setDirectory(last != m_lastDirectory.end() && m_seams.files.isDirectory(last->second) ? last->second
                                                                                                        : volume);
 }
 
@@ -58,65 +61,6 @@ void TForm1::FilterComboBox1Change()
              "are <filename>.dsk and <filename>.rom", "Floppydisk images which contain more",
              "then 1 disk can be selected by pressing", "CTRL+1..9 during MSX emulation.", "", "Remember:",
              "A catridge always overrules the diskdrive!"});
-}
-
-void TForm1::setLevel(int level, const char* toonCaption, const char* toon2Caption, const char* show1Caption)
-{
-    static constexpr int heights[] = {Level1Height, Level2Height, Level3Height};
-    window.setHeight(heights[level - 1]);
-    if (toonCaption)
-        toon.setCaption(toonCaption);
-    if (toon2Caption)
-        toon2.setCaption(toon2Caption);
-    Show1.setCaption(show1Caption);
-    PanelLevel = level;
-}
-
-void TForm1::toonClick()
-{
-    if (PanelLevel == 1)
-        setLevel(2, "/\\", nullptr, "&Hide");
-    else
-        setLevel(1, "V", "V", "&Show");
-}
-
-void TForm1::toon2Click()
-{
-    if (PanelLevel == 2)
-        setLevel(3, nullptr, "/\\", "&Hide");
-    else if (PanelLevel == 3)
-        setLevel(2, nullptr, "V", "&Hide");
-}
-
-void TForm1::Show1Click()
-{
-    if (Show1.caption() == "&Show")
-        setLevel(2, "/\\", "V", "&Hide");
-    else if (Show1.caption() == "&Hide")
-        setLevel(1, "V", "V", "&Show");
-}
-
-void TForm1::gamepicClick()
-{
-    PictureSequence = 1;
-}
-
-void TForm1::cpupicClick()
-{
-    PictureSequence = PictureSequence == 1 ? 2 : 0;
-}
-
-void TForm1::fmpicClick()
-{
-    PictureSequence = PictureSequence == 2 ? 3 : 0;
-}
-
-void TForm1::sccpicClick()
-{
-    if (PictureSequence == 3)
-        toon2.setVisible(true);
-    else
-        PictureSequence = 0;
 }
 
 } // namespace fern

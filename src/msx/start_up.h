@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/cpu_id.h"
+
+#include <string>
+#include <vector>
+
+namespace fern {
+
+class Dialogs;
+class FileSystem;
+class MidiPlayer;
+class PictureLoader;
+class ProcessLauncher;
+class ShellOpener;
+
+/// The outside world as the main window sees it.
+struct Seams {
+    Dialogs& dialogs;
+    ProcessLauncher& launcher;
+    ShellOpener& shell;
+    MidiPlayer& midi;
+    PictureLoader& pictures;
+    FileSystem& files;
+};
+
+/// What the program knows when its main window is made.
+struct StartUp {
+    std::string applicationDirectory; ///< the program file's directory
+    char separator = '/';
+    std::string startDirectory;       ///< the working directory the program was started in
+    std::vector<std::string> arguments;
+    CpuIdentity cpu;
+};
+
+} // namespace fern
