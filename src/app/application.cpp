@@ -1,7 +1,9 @@
-#include "qt/application.h"
+#include "app/application.h"
 
+#include "app/event_pump.h"
 #include "core/event_gate.h"
 #include "msx/form1.h"
+#include "music/midi_player_window.h"
 #include "platform/native/cpu_id_x86.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/no_midi_player.h"
@@ -9,16 +11,27 @@
 #include "platform/native/qt_picture_loader.h"
 #include "platform/native/qt_process_launcher.h"
 #include "platform/std_file_system.h"
+#include "qt/about_view.h"
+#include "qt/cpu_info_view.h"
 #include "qt/look.h"
 #include "qt/main_window.h"
-#include "qt/side_views.h"
-#include "windows/side_windows.h"
+#include "qt/midi_player_view.h"
+#include "qt/reader_view.h"
+#include "qt/space_view.h"
+#include "qt/tips_view.h"
+#include "windows/about_box.h"
+#include "windows/cpu_info.h"
+#include "windows/reader.h"
+#include "windows/space_game.h"
 #include "windows/tips_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 
 namespace fern {
 
@@ -31,6 +44,24 @@ std::string startDirectory()
     return ec ? std::string("/") : path.string();
 }
 
+/// A side window's view, made when its window is first shown: most sessions never open most of
+/// them, and building them all would slow every start. The form exists from the start.
+template <typename View, typename Form>
+class LazyView {
+public:
+    LazyView(Form& form, Window& window, const EventGate& gate)
+    {
+        m_watch = window.observe([this, &form, &window, &gate] {
+            if (window.visible() && !m_view)
+                m_view = std::make_unique<View>(form, gate);
+        });
+    }
+
+private:
+    std::unique_ptr<View> m_view;
+    Notifier::Subscription m_watch;
+};
+
 } // namespace
 
 int runApplication(int& argc, char** argv, const AppOptions& options)
@@ -38,10 +69,22 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // The processor is asked before any window exists.
     const CpuIdentity cpu = NativeCpuId().query();
 
+    StartUp startUp;
+    // Before QApplication takes its own options (-reverse, -style ...) out of argv: the
+    // program's first argument is whatever the player gave first. The file system's bytes.
+    for (int i = 1; i < argc; ++i)
+        startUp.arguments.emplace_back(argv[i]);
+    startUp.separator = '/';
+    startUp.startDirectory = startDirectory();
+    startUp.cpu = cpu;
+
     QApplication app(argc, argv);
     // The name, not the display name: Qt would append a display name to every window caption.
     QApplication::setApplicationName(ApplicationTitle);
     applyLook();
+    startUp.applicationDirectory = options.applicationDirectory.empty()
+                                       ? QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()
+                                       : options.applicationDirectory;
 
     QtDialogs qtDialogs(ApplicationTitle);
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
@@ -51,40 +94,37 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     QtPictureLoader pictures;
     StdFileSystem files;
     const EventGate gate(dialogs);
+    EventPump pump(gate);
 
-    StartUp startUp;
-    startUp.applicationDirectory = options.applicationDirectory.empty()
-                                       ? fromQt(QCoreApplication::applicationDirPath())
-                                       : options.applicationDirectory;
-    startUp.separator = '/';
-    startUp.startDirectory = startDirectory();
-    // Qt has taken its own options out of argv; the rest are the file system's bytes.
-    for (int i = 1; i < argc; ++i)
-        startUp.arguments.emplace_back(argv[i]);
-    startUp.cpu = cpu;
-
-    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
-    form.FormCreate();
+    // The side forms need nothing to be made; the main window needs them to show them.
     Treader reader;
     TForm3 about;
-    TForm4 cpuInfo(form);
+    TForm4 cpuInfo;
     TForm5 tips;
     TForm6 midiPlayer;
     TSpace space;
-    form.attach({&reader, &about, &cpuInfo, &tips, &midiPlayer, &space});
+    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp,
+                SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
+    Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
+    midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
+
+    // The creation steps, in the order in which the windows are created.
+    form.FormCreate();
+    cpuInfo.FormCreate(form.CpuVendorLine, form.CpuTypeLine);
+    midiPlayer.FormCreate(form);
 
     MainWindowView mainView(form, gate);
-    ReaderView readerView(reader, gate);
-    AboutView aboutView(about, gate);
-    CpuInfoView cpuInfoView(cpuInfo, gate);
-    TipsView tipsView(tips, gate);
-    MidiPlayerView midiPlayerView(midiPlayer, gate);
-    SpaceView spaceView(space, gate);
     qtDialogs.setParent(&mainView);
+    LazyView<ReaderView, Treader> readerView(reader, reader.reader, gate);
+    LazyView<AboutView, TForm3> aboutView(about, about.Form3, gate);
+    LazyView<CpuInfoView, TForm4> cpuInfoView(cpuInfo, cpuInfo.Form4, gate);
+    LazyView<TipsView, TForm5> tipsView(tips, tips.Form5, gate);
+    LazyView<MidiPlayerView, TForm6> midiPlayerView(midiPlayer, midiPlayer.Form6, gate);
+    LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
 
     form.window.show();
     if (options.onShown)
-        QTimer::singleShot(0, &mainView, [&] { options.onShown(form, mainView); });
+        QTimer::singleShot(0, &mainView, [&] { options.onShown(forms, mainView); });
     return app.exec();
 }
 

@@ -9,6 +9,23 @@ namespace fern {
 
 class Dialogs;
 class TForm1;
+class Treader;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TSpace;
+
+/// The seven forms of the program, in the order in which they are created.
+struct Forms {
+    TForm1& main;
+    Treader& reader;
+    TForm3& about;
+    TForm4& cpuInfo;
+    TForm5& tips;
+    TForm6& midiPlayer;
+    TSpace& space;
+};
 
 /// Hooks for running the whole program inside a test.
 struct AppOptions {
@@ -17,14 +34,15 @@ struct AppOptions {
     /// Replaces the folder of the program file as the application directory.
     std::string applicationDirectory;
     /// Runs once the event loop has started with the main window shown.
-    std::function<void(TForm1&, QMainWindow&)> onShown;
+    std::function<void(Forms&, QMainWindow&)> onShown;
 };
 
 /// The application title: it titles the message boxes and the task bar entry.
 inline constexpr const char* ApplicationTitle = "FERN Frontend 2.0G";
 
-/// The program: makes the seven windows, runs the main window's start-up, shows it and runs the
-/// event loop until the main window closes. Returns the exit code.
+/// The program: makes the seven windows, runs their creation steps in order (the main window's
+/// start-up first), shows the main window and runs the event loop until it closes. The program's
+/// arguments are taken before Qt removes its own options from `argv`. Returns the exit code.
 int runApplication(int& argc, char** argv, const AppOptions& options = {});
 
 } // namespace fern

@@ -4,7 +4,9 @@
 
 #include "fakes.h"
 #include "msx/form1.h"
-#include "qt/application.h"
+#include "windows/about_box.h"
+#include "windows/cpu_info.h"
+#include "app/application.h"
 
 #include <gtest/gtest.h>
 
@@ -70,19 +72,28 @@ protected:
         fs::remove_all(root);
     }
 
-    int run(const std::function<void(TForm1&, QMainWindow&)>& player)
+    int run(const std::function<void(TForm1&, QMainWindow&)>& player, std::vector<std::string> arguments = {})
+    {
+        return runWithForms([&](Forms& forms, QMainWindow& window) { player(forms.main, window); },
+                            std::move(arguments));
+    }
+
+    int runWithForms(const std::function<void(Forms&, QMainWindow&)>& player, std::vector<std::string> arguments = {})
     {
         AppOptions options;
         options.dialogs = &dialogs;
         options.applicationDirectory = app.string() + "/";
-        options.onShown = [&](TForm1& form, QMainWindow& window) {
-            player(form, window);
+        options.onShown = [&](Forms& forms, QMainWindow& window) {
+            player(forms, window);
             QApplication::quit();
         };
-        int argc = 1;
-        char name[] = "fern";
-        char* argv[] = {name, nullptr};
-        return runApplication(argc, argv, options);
+        arguments.insert(arguments.begin(), "fern");
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(arguments.size());
+        return runApplication(argc, argv.data(), options);
     }
 
     fs::path root, app, games;
@@ -131,6 +142,41 @@ TEST_F(EndToEnd, AMissingEmulatorIsReportedAndTheOptionFileIsStillWritten)
     EXPECT_EQ(dialogs.errors()[0].rfind("Cannot start the emulator " + app.string() + "/emulator/fmsx-dos.exe: ", 0),
               0u);
     EXPECT_TRUE(fs::exists(app / "FERN.CFG"));
+}
+
+TEST_F(EndToEnd, OnlyThePlayersFirstArgumentCountsEvenWhenQtKnowsIt)
+{
+    struct Case { std::vector<std::string> arguments; const char* slot1; };
+    for (const auto& c : {Case{{"KNIGHT.ROM"}, "KNIGHT.ROM"}, Case{{"-reverse", "KNIGHT.ROM"}, "None"},
+                          Case{{"KNIGHT.ROM", "-reverse"}, "KNIGHT.ROM"}}) {
+        std::string slot1;
+        run([&](TForm1& form, QMainWindow&) { slot1 = form.slotatext.caption(); }, c.arguments);
+        EXPECT_EQ(slot1, c.slot1) << c.arguments.front();
+    }
+}
+
+TEST_F(EndToEnd, SideWindowsAreCreatedAfterTheMainWindowAndBuiltWhenFirstShown)
+{
+    const auto window = [](const char* name) -> QWidget* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == name)
+                return widget;
+        return nullptr;
+    };
+    runWithForms([&](Forms& forms, QMainWindow&) {
+        EXPECT_EQ(forms.cpuInfo.vendor.caption(), forms.main.CpuVendorLine);
+        EXPECT_EQ(forms.cpuInfo.cputype.caption(), forms.main.CpuTypeLine);
+        EXPECT_EQ(window("Form3"), nullptr);
+        forms.main.About1Click();
+        QWidget* about = window("Form3");
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(about->isVisible());
+        forms.about.Quit1Click();
+        EXPECT_FALSE(about->isVisible());
+        forms.main.About1Click();
+        EXPECT_EQ(window("Form3"), about);
+        EXPECT_TRUE(about->isVisible());
+    });
 }
 
 } // namespace

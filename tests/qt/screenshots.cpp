@@ -3,7 +3,8 @@
 
 #include "fakes.h"
 #include "msx/form1.h"
-#include "qt/application.h"
+#include "windows/reader.h"
+#include "app/application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
     fern::test::FakeDialogs dialogs;
     options.dialogs = &dialogs;
     int status = 0;
-    options.onShown = [&](fern::TForm1& form, QMainWindow& window) {
+    options.onShown = [&](fern::Forms& forms, QMainWindow& window) {
+        fern::TForm1& form = forms.main;
         const auto level = [&](int n) {
             QApplication::processEvents();
             save(&window, out + QString("/main-level%1.png").arg(n));
@@ -72,6 +74,7 @@ int main(int argc, char** argv)
         form.associationClick();
         form.playerClick();
         form.Game1Click();
+        forms.reader.reader.show();
         QApplication::processEvents();
         for (const char* name : {"Form5", "Form3", "Form4", "Form6", "Space", "reader"}) {
             if (QWidget* widget = topLevel(name)) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "controls/notifier.h"
+#include "core/event_gate.h"
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+namespace fern {
+
+class Timer;
+
+/// The one place where events that no widget raises enter the forms: the forms' timers and the
+/// media player's completion notices. Like a player's own events they pass through the gate, so
+/// a failure shows the error box and never reaches Qt's event loop.
+class EventPump : public QObject {
+public:
+    explicit EventPump(const EventGate& gate) : m_gate(gate) {}
+
+    /// Ticks `model` at its interval while it runs, from now until the pump ends.
+    void drive(Timer& model);
+    /// A notice that may be given at any time: `handler` runs from the event loop, after whatever
+    /// handler is running now has returned.
+    std::function<void()> queued(std::function<void()> handler);
+
+private:
+    const EventGate& m_gate;
+    std::vector<Notifier::Subscription> m_subscriptions;
+};
+
+} // namespace fern
