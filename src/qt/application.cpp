@@ -5,9 +5,9 @@
 #include "platform/native/cpu_id_x86.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/no_midi_player.h"
+#include "platform/native/posix_process_launcher.h"
 #include "platform/native/qt_dialogs.h"
 #include "platform/native/qt_picture_loader.h"
-#include "platform/native/qt_process_launcher.h"
 #include "platform/std_file_system.h"
 #include "qt/look.h"
 #include "qt/main_window.h"
@@ -45,7 +45,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
 
     QtDialogs qtDialogs(ApplicationTitle);
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
-    QtProcessLauncher launcher;
+    PosixProcessLauncher launcher;
     DesktopShell shell;
     NoMidiPlayer midi;
     QtPictureLoader pictures;
