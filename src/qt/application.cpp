@@ -4,6 +4,7 @@
 #include "msx/form1.h"
 #include "platform/native/cpu_id_x86.h"
 #include "platform/native/desktop_shell.h"
+#include "platform/native/executable_directory.h"
 #include "platform/native/no_midi_player.h"
 #include "platform/native/posix_process_launcher.h"
 #include "platform/native/qt_dialogs.h"
@@ -54,7 +55,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
 
     StartUp startUp;
     startUp.applicationDirectory = options.applicationDirectory.empty()
-                                       ? fromQt(QCoreApplication::applicationDirPath())
+                                       ? executableDirectory()
                                        : options.applicationDirectory;
     startUp.separator = '/';
     startUp.startDirectory = startDirectory();

@@ -1,6 +1,7 @@
-// The real launcher and terminal on the real system, with folder names that are
+// The real launcher, terminal and program folder on the real system, with folder names that are
 // not valid UTF-8 (byte 0xE9, a Latin-1 "é").
 #include "platform/native/desktop_shell.h"
+#include "platform/native/executable_directory.h"
 #include "platform/native/posix_process_launcher.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,11 @@ TEST_F(Native, ThePromptOpensThePlayersTerminalFirstInTheFolderAsItIs)
         EXPECT_EQ(waitForRecord(record), c.answers + ("\n" + fs::canonical(prompt).string() + "\n"))
             << "TERMINAL=" << c.terminal;
     }
+}
+
+TEST(ExecutableDirectory, NamesTheFolderOfTheRunningProgram)
+{
+    EXPECT_EQ(executableDirectory(), fs::canonical(NATIVE_TESTS_DIR).string() + "/");
 }
 
 } // namespace
