@@ -6,10 +6,11 @@
 #include "music/midi_player_window.h"
 #include "platform/native/cpu_id_x86.h"
 #include "platform/native/desktop_shell.h"
+#include "platform/native/executable_directory.h"
 #include "platform/native/no_midi_player.h"
 #include "platform/native/qt_dialogs.h"
 #include "platform/native/qt_picture_loader.h"
-#include "platform/native/qt_process_launcher.h"
+#include "platform/native/posix_process_launcher.h"
 #include "platform/std_file_system.h"
 #include "qt/about_view.h"
 #include "qt/cpu_info_view.h"
@@ -26,8 +27,6 @@
 #include "windows/tips_window.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <filesystem>
@@ -75,6 +74,9 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     for (int i = 1; i < argc; ++i)
         startUp.arguments.emplace_back(argv[i]);
     startUp.separator = '/';
+    // The program file's folder as the file system's bytes: a name that is not UTF-8 stays intact.
+    startUp.applicationDirectory =
+        options.applicationDirectory.empty() ? executableDirectory() : options.applicationDirectory;
     startUp.startDirectory = startDirectory();
     startUp.cpu = cpu;
 
@@ -82,13 +84,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // The name, not the display name: Qt would append a display name to every window caption.
     QApplication::setApplicationName(ApplicationTitle);
     applyLook();
-    startUp.applicationDirectory = options.applicationDirectory.empty()
-                                       ? QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()
-                                       : options.applicationDirectory;
 
     QtDialogs qtDialogs(ApplicationTitle);
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
-    QtProcessLauncher launcher;
+    PosixProcessLauncher launcher;
     DesktopShell shell;
     NoMidiPlayer midi;
     QtPictureLoader pictures;

@@ -23,7 +23,10 @@ public:
     /// The whole content, or nothing when the file cannot be opened or read.
     virtual std::optional<std::string> read(const std::string& path) const = 0;
     /// Replaces the file whole: the bytes are written to a new file beside it, which is then
-    /// renamed over it, so a crash or a full disk leaves the old file. False on failure.
+    /// renamed over it, so a crash or a full disk leaves the old file. A symbolic link is written
+    /// through: the file at the end of its chain is replaced (or, for a dangling link, created)
+    /// and the link stays. A file this user may not write in place (read-only) or that is no plain
+    /// file is left untouched. False on failure.
     virtual bool writeReplacing(const std::string& path, const std::string& bytes) = 0;
     /// The entries of a directory in no particular order, or nothing when it cannot be read.
     virtual std::optional<std::vector<DirEntry>> list(const std::string& directory) const = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,29 +62,65 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-mode_t modeForNewFile(const std::string& path)
+// The file a write to `path` lands in: symbolic links are followed to the end of their chain,
+// relative ones from the folder that holds them. A link to a missing file names that file.
+std::optional<std::string> finalTarget(std::string path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size())
+            return std::nullopt;
+        link.resize(static_cast<std::size_t>(length));
+        if (!link.empty() && link.front() == '/')
+            path = link;
+        else if (const auto slash = path.rfind('/'); slash != std::string::npos)
+            path = path.substr(0, slash + 1) + link;
+        else
+            path = link;
+    }
+    return std::nullopt; // a loop of links
 }
 
 } // namespace
 
 bool StdFileSystem::writeReplacing(const std::string& path, const std::string& bytes)
 {
-    if (path.empty() || isDirectory(path))
+    const auto target = finalTarget(path);
+    if (path.empty() || !target)
         return false;
-    std::string temp = path + ".XXXXXX";
+    struct stat old {};
+    const bool exists = ::stat(target->c_str(), &old) == 0;
+    if (exists) {
+        // Only a plain file is replaced, and only one the kernel would let us write in place:
+        // a file the player made read-only stays as it is.
+        if (!S_ISREG(old.st_mode))
+            return false;
+        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (probe < 0)
+            return false;
+        ::close(probe);
+    }
+    std::string temp = *target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, bytes) && ::fchmod(fd, modeForNewFile(path)) == 0 && ::fsync(fd) == 0;
+    mode_t mode = old.st_mode & 07777;
+    if (exists) {
+        // The new file keeps the old one's owner where we may give it (as root); chown before
+        // chmod, since a change of owner clears the set-id bits.
+        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!written || !closed || ::rename(temp.c_str(), target->c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

@@ -1,22 +1,23 @@
 #include "platform/native/desktop_shell.h"
 
 #include <QDesktopServices>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QString>
 #include <QUrl>
+
+#include <cstdlib>
 
 namespace fern {
 
 void DesktopShell::openTerminal(const std::string& directory)
 {
-    const QString workingDirectory = QFile::decodeName(QByteArray::fromStdString(directory));
-    QStringList candidates{"x-terminal-emulator"};
-    if (const QString chosen = qEnvironmentVariable("TERMINAL"); !chosen.isEmpty())
-        candidates << chosen;
+    // The player's own choice comes before the one the system was set up with.
+    std::vector<std::string> candidates;
+    if (const char* chosen = std::getenv("TERMINAL"); chosen && *chosen)
+        candidates.emplace_back(chosen);
+    candidates.emplace_back("x-terminal-emulator");
     for (const auto& candidate : candidates) {
-        const QString program = QStandardPaths::findExecutable(candidate);
-        if (!program.isEmpty() && QProcess::startDetached(program, {}, workingDirectory))
+        const auto program = findProgram(candidate);
+        if (program && !m_launcher.start(*program, {}, directory))
             return;
     }
 }

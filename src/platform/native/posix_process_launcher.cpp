@@ -1,0 +1,144 @@
+#include "platform/native/posix_process_launcher.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fern {
+
+namespace {
+
+std::string errorText(int error)
+{
+    return std::strerror(error);
+}
+
+// The spawn attributes of a program that runs on its own: its own session (a Ctrl+C meant for
+// the launcher does not end the game), every signal at its default and none blocked.
+class DetachedAttributes {
+public:
+    DetachedAttributes()
+    {
+        ::posix_spawnattr_init(&m_attributes);
+        sigset_t all;
+        sigset_t none;
+        ::sigfillset(&all);
+        ::sigemptyset(&none);
+        ::posix_spawnattr_setsigdefault(&m_attributes, &all);
+        ::posix_spawnattr_setsigmask(&m_attributes, &none);
+        ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~DetachedAttributes() { ::posix_spawnattr_destroy(&m_attributes); }
+    DetachedAttributes(const DetachedAttributes&) = delete;
+    DetachedAttributes& operator=(const DetachedAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
+};
+
+class FileActions {
+public:
+    FileActions() { ::posix_spawn_file_actions_init(&m_actions); }
+    ~FileActions() { ::posix_spawn_file_actions_destroy(&m_actions); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+};
+
+bool isExecutableFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+std::optional<std::string> PosixProcessLauncher::start(const std::string& program,
+                                                       const std::vector<std::string>& arguments,
+                                                       const std::string& workingDirectory)
+{
+    // These checks say why a start cannot work, in the words a player knows.
+    struct stat st {};
+    if (::stat(program.c_str(), &st) != 0)
+        return errorText(errno);
+    if (S_ISDIR(st.st_mode))
+        return std::string("it is a directory");
+    if (::access(program.c_str(), X_OK) != 0)
+        return "it is not executable (" + errorText(errno) + ")";
+    struct stat dir {};
+    if (::stat(workingDirectory.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+        return "its working directory " + workingDirectory + " does not exist";
+
+    FileActions actions;
+    if (int error = ::posix_spawn_file_actions_addchdir_np(actions.get(), workingDirectory.c_str()))
+        return "it could not be started (" + errorText(error) + ")";
+    if (int error = ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0))
+        return "it could not be started (" + errorText(error) + ")";
+    // Descriptors the launcher holds open without close-on-exec are not the game's business.
+    if (int error = ::posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1))
+        return "it could not be started (" + errorText(error) + ")";
+    const DetachedAttributes attributes;
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // glibc's posix_spawn returns only once the exec has happened or failed, and reports the
+    // failure (a file that is no program, a broken interpreter line) without leaving a child.
+    pid_t pid = 0;
+    if (int error = ::posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), environ))
+        return "it could not be started (" + errorText(error) + ")";
+
+    // The launcher never waits for the game; this thread alone does, so its exit leaves no zombie.
+    try {
+        std::thread([pid] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Out of threads: the game runs all the same, and its entry is reaped when we exit.
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> findProgram(const std::string& name)
+{
+    if (name.empty())
+        return std::nullopt;
+    if (name.find('/') != std::string::npos)
+        return isExecutableFile(name) ? std::optional<std::string>(name) : std::nullopt;
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t begin = 0;
+    while (begin <= folders.size()) {
+        std::size_t end = folders.find(':', begin);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty entry names the current directory.
+        const std::string folder = end == begin ? std::string(".") : folders.substr(begin, end - begin);
+        const std::string candidate = folder + "/" + name;
+        if (isExecutableFile(candidate))
+            return candidate;
+        begin = end + 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace fern

@@ -1,0 +1,186 @@
+// The real launcher, terminal and program folder on the real system, with folder names that are
+// not valid UTF-8 (byte 0xE9, a Latin-1 "é").
+#include "platform/native/desktop_shell.h"
+#include "platform/native/executable_directory.h"
+#include "platform/native/posix_process_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <unistd.h>
+
+namespace fern {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The children of this process that have not been reaped yet, as "pid state" words.
+std::vector<std::string> unreapedChildren()
+{
+    std::vector<std::string> children;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (std::string pid; list >> pid;) {
+            const std::string stat = slurp(fs::path("/proc") / pid / "stat");
+            const auto end = stat.rfind(')');
+            children.push_back(pid + " " + (end == std::string::npos ? std::string("?") : stat.substr(end + 2, 1)));
+        }
+    }
+    return children;
+}
+
+class Native : public ::testing::Test {
+protected:
+    Native()
+    {
+        dir = fs::temp_directory_path() / ("fern-native-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                           "-\xE9");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Native() override { fs::remove_all(dir); }
+
+    void writeFile(const fs::path& path, const std::string& bytes, fs::perms perms)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        fs::permissions(path, perms);
+    }
+    // A stand-in program that writes what `body` prints to `record`, whole once it has ended.
+    void standIn(const fs::path& program, const std::string& body, const fs::path& record)
+    {
+        writeFile(program, "#!/bin/sh\n{\n" + body + "\n} >'" + record.string() + ".part'\n/bin/mv '" +
+                               record.string() + ".part' '" + record.string() + "'\n",
+                  fs::perms(0755));
+    }
+    std::string waitForRecord(const fs::path& record)
+    {
+        for (auto waited = 0ms; !fs::exists(record) && waited < 10s; waited += 10ms)
+            std::this_thread::sleep_for(10ms);
+        return slurp(record);
+    }
+
+    fs::path dir;
+    PosixProcessLauncher launcher;
+};
+
+TEST_F(Native, StartsTheProgramWithTheFileSystemsBytesUnchanged)
+{
+    const fs::path emulator = dir / "emul\xE9tor" / "fMSX-DOS.exe";
+    const fs::path games = dir / "g\xE9mes";
+    fs::create_directories(games);
+    const fs::path record = dir / "record";
+    standIn(emulator, "printf '%s\\n' \"$0\" \"$@\"\npwd -P", record);
+    const std::vector<std::string> arguments{"@" + (dir / "emul\xE9tor" / "FERN.CFG").string(), "two words",
+                                             "$HOME;*", ""};
+
+    ASSERT_EQ(launcher.start(emulator.string(), arguments, games.string()), std::nullopt);
+
+    std::string expected = emulator.string() + "\n";
+    for (const auto& argument : arguments)
+        expected += argument + "\n";
+    EXPECT_EQ(waitForRecord(record), expected + fs::canonical(games).string() + "\n");
+}
+
+TEST_F(Native, AFinishedProgramIsNotLeftAsAZombie)
+{
+    ASSERT_EQ(launcher.start("/bin/true", {}, dir.string()), std::nullopt);
+    auto children = unreapedChildren();
+    for (auto waited = 0ms; !children.empty() && waited < 5s; waited += 10ms) {
+        std::this_thread::sleep_for(10ms);
+        children = unreapedChildren();
+    }
+    EXPECT_EQ(children, std::vector<std::string>{}) << "children as \"pid state\"; Z is a zombie";
+}
+
+TEST_F(Native, SaysWhyAProgramCannotStart)
+{
+    writeFile(dir / "plain.exe", "data", fs::perms(0644));
+    writeFile(dir / "text.exe", "no program, no interpreter line\n", fs::perms(0755));
+    struct Case {
+        fs::path program, workingDirectory;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "gone.exe", dir, std::strerror(ENOENT)},
+        {dir, dir, "it is a directory"},
+        {dir / "plain.exe", dir, std::string("it is not executable (") + std::strerror(EACCES) + ")"},
+        {"/bin/true", dir / "n\xE9where", "its working directory " + (dir / "n\xE9where").string() + " does not exist"},
+        {dir / "text.exe", dir, std::string("it could not be started (") + std::strerror(ENOEXEC) + ")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(launcher.start(c.program.string(), {"x"}, c.workingDirectory.string()), c.reason) << c.program;
+}
+
+// Restores an environment variable when the test ends.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : m_name(name)
+    {
+        if (const char* value = std::getenv(name))
+            m_value = value;
+    }
+    ~SavedVariable()
+    {
+        if (m_value)
+            ::setenv(m_name, m_value->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_value;
+};
+
+TEST_F(Native, ThePromptOpensThePlayersTerminalFirstInTheFolderAsItIs)
+{
+    const SavedVariable path("PATH");
+    const SavedVariable terminal("TERMINAL");
+    const fs::path bin = dir / "bin";
+    const fs::path prompt = dir / "pr\xE9mpt";
+    const fs::path record = dir / "record";
+    fs::create_directories(prompt);
+    for (const char* name : {"x-terminal-emulator", "players-term"})
+        standIn(bin / name, "printf '%s\\n' \"${0##*/}\"\npwd -P", record);
+    const char* systemPath = std::getenv("PATH");
+    ::setenv("PATH", (bin.string() + ":" + (systemPath ? systemPath : "/usr/bin:/bin")).c_str(), 1);
+
+    struct Case {
+        std::string terminal;
+        const char* answers;
+    };
+    for (const auto& c : {Case{"players-term", "players-term"}, Case{(bin / "players-term").string(), "players-term"},
+                          Case{"", "x-terminal-emulator"}, Case{"no-such-terminal", "x-terminal-emulator"}}) {
+        ::setenv("TERMINAL", c.terminal.c_str(), 1);
+        fs::remove(record);
+        DesktopShell().openTerminal(prompt.string());
+        EXPECT_EQ(waitForRecord(record), c.answers + ("\n" + fs::canonical(prompt).string() + "\n"))
+            << "TERMINAL=" << c.terminal;
+    }
+}
+
+TEST(ExecutableDirectory, NamesTheFolderOfTheRunningProgram)
+{
+    EXPECT_EQ(executableDirectory(), fs::canonical(NATIVE_TESTS_DIR).string() + "/");
+}
+
+} // namespace
+} // namespace fern
