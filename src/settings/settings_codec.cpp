@@ -1,15 +1,11 @@
 #include "settings/settings_codec.h"
 
 #include "core/error.h"
+#include "settings/settings_fields.h"
 
 #include <algorithm>
 
 namespace fern {
-
-const std::array<const char*, 16> SettingsFieldNames{
-    "machine",       "video frequency", "main memory", "video memory",  "mapper type of slot 1",
-    "mapper type of slot 2", "sound quality", "screen resolution", "FM-PAC", "SCC", "sprites",
-    "VDP emulation", "VGA",             "sync VDP",    "PC video adapter", "PC sound card"};
 
 std::string formatSettings(const SettingsValues& values)
 {
@@ -17,7 +13,7 @@ std::string formatSettings(const SettingsValues& values)
     for (std::size_t i = 0; i < values.singles.size(); ++i) {
         if (values.singles[i] < 0)
             throw Error(std::string("Cannot save the settings: no item is selected for the ") +
-                        SettingsFieldNames[i] + ".");
+                        SettingsFields[i].name + ".");
         line += std::to_string(values.singles[i]);
     }
     line += std::to_string(values.volume);
