@@ -61,6 +61,9 @@ SettingsRead readSettings(std::string_view text)
             return read;
         read.singles.push_back(*value);
     }
+    // The first volume character is converted alone before the pair, so a bad one is named alone.
+    if (!take(field(text, 16, 1)))
+        return read;
     // The volume has one digit when "#" follows at position 18, else two.
     const bool oneDigit = field(text, 17, 1) == "#";
     read.volume = take(field(text, 16, oneDigit ? 1 : 2));

@@ -204,6 +204,8 @@ TEST_F(SettingsFile, ConversionErrorsNameWhatWasReadAndKeepWhatCameBefore)
     EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos) << "and the line shows it";
     EXPECT_EQ(loadError("1-00005000000026" "15#10000"), "'-' is not a valid integer value");
     EXPECT_EQ(loadError("100000500000002x" "15#10000"), "'x' is not a valid integer value");
+    EXPECT_EQ(loadError("1000005000000026" "x5#10000"), "'x' is not a valid integer value");
+    EXPECT_EQ(loadError("1000005000000026" "#5#10000"), "'#' is not a valid integer value");
     EXPECT_EQ(loadError("1000005000000026" "1x#10000"), "'1x' is not a valid integer value");
     EXPECT_EQ(loadError("1000005000000026" "15#1a000"), "'1a0' is not a valid integer value");
     EXPECT_EQ(loadError("1000005000000026" "15#"), "'' is not a valid integer value");
