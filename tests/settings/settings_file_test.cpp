@@ -220,6 +220,7 @@ TEST_F(SettingsFile, AMissingFileChangesNothing)
     EXPECT_EQ(form->computer.itemIndex(), 2);
     try {
         form->Load1.click();
+        FAIL() << "the menu's load reported no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Cannot open file C:\\FRONT\\settings.CFG");
     }
