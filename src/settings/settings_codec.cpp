@@ -1,15 +1,11 @@
 #include "settings/settings_codec.h"
 
 #include "core/error.h"
+#include "settings/settings_fields.h"
 
 #include <algorithm>
 
 namespace fern {
-
-const std::array<const char*, 16> SettingsFieldNames{
-    "machine",       "video frequency", "main memory", "video memory",  "mapper type of slot 1",
-    "mapper type of slot 2", "sound quality", "screen resolution", "FM-PAC", "SCC", "sprites",
-    "VDP emulation", "VGA",             "sync VDP",    "PC video adapter", "PC sound card"};
 
 std::string formatSettings(const SettingsValues& values)
 {
@@ -17,7 +13,7 @@ std::string formatSettings(const SettingsValues& values)
     for (std::size_t i = 0; i < values.singles.size(); ++i) {
         if (values.singles[i] < 0)
             throw Error(std::string("Cannot save the settings: no item is selected for the ") +
-                        SettingsFieldNames[i] + ".");
+                        SettingsFields[i].name + ".");
         line += std::to_string(values.singles[i]);
     }
     line += std::to_string(values.volume);
@@ -65,6 +61,9 @@ SettingsRead readSettings(std::string_view text)
             return read;
         read.singles.push_back(*value);
     }
+    // The first volume character is converted alone before the pair, so a bad one is named alone.
+    if (!take(field(text, 16, 1)))
+        return read;
     // The volume has one digit when "#" follows at position 18, else two.
     const bool oneDigit = field(text, 17, 1) == "#";
     read.volume = take(field(text, 16, oneDigit ? 1 : 2));

@@ -12,14 +12,11 @@
 namespace fern {
 
 struct SettingsValues {
-    /// Fields 1 to 16 in file order; field 7 is the sound quality, the others list indexes.
+    /// Fields 1 to 16 in file order (see SettingsFields in settings_fields.h).
     std::array<int, 16> singles{};
     int volume = 15;
     int speed = 100;
 };
-
-/// The names of fields 1 to 16, for messages.
-extern const std::array<const char*, 16> SettingsFieldNames;
 
 /// The settings line without its line break. Speeds below 100 get leading zeros to three digits,
 /// so that they read back unchanged. Fails with a message naming the first field that holds no

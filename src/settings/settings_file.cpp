@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "platform/file_system.h"
 #include "settings/settings_codec.h"
+#include "settings/settings_fields.h"
 
 #include <charconv>
 
@@ -11,10 +12,8 @@ namespace fern {
 void TForm1::Save1Click()
 {
     SettingsValues values;
-    values.singles = {computer.itemIndex(), freq.itemIndex(),     Sram.itemIndex(),       Svram.itemIndex(),
-                      slota.itemIndex(),    slotb.itemIndex(),    sqbar.position(),       resolutie.itemIndex(),
-                      FMPACselect.itemIndex(), sccselect.itemIndex(), spritegroup.itemIndex(), vdpgroup.itemIndex(),
-                      vgabox.itemIndex(),   syncbox.itemIndex(),  sadapter.itemIndex(),   scrd.itemIndex()};
+    for (std::size_t i = 0; i < SettingsFields.size(); ++i)
+        values.singles[i] = SettingsFields[i].value(*this);
     values.volume = volbar.position();
     // The speed as the label shows it; the label always follows the slider.
     const std::string& speed = speedlabel.caption();
@@ -43,15 +42,8 @@ void TForm1::LoadknopClick()
 
     // The line shown must match the controls, also when the load stops half-way.
     try {
-        Combo* const lists[16] = {&computer, &freq, &Sram, &Svram, &slota, &slotb, nullptr, &resolutie,
-                                  &FMPACselect, &sccselect, &spritegroup, &vdpgroup, &vgabox, &syncbox,
-                                  &sadapter, &scrd};
-        for (std::size_t i = 0; i < read.singles.size(); ++i) {
-            if (lists[i])
-                lists[i]->setItemIndex(read.singles[i]);
-            else
-                sqbar.setPosition(read.singles[i]);
-        }
+        for (std::size_t i = 0; i < read.singles.size(); ++i)
+            SettingsFields[i].apply(*this, read.singles[i]);
         if (read.volume)
             volbar.setPosition(*read.volume);
         if (read.speed)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "msx/form1.h"
+#include "settings/settings_fields.h"
 
 #include <string>
+#include <vector>
 
 namespace fern::test {
 
@@ -10,12 +12,17 @@ namespace fern::test {
 /// every slider stands in its range, and the speed label follows its slider. Empty when all hold.
 inline std::string settingsInvariantBroken(const TForm1& form)
 {
-    for (const Combo* list : {&form.computer, &form.freq, &form.Sram, &form.Svram, &form.slota, &form.slotb,
-                              &form.resolutie, &form.FMPACselect, &form.sccselect, &form.spritegroup, &form.vdpgroup,
-                              &form.vgabox, &form.syncbox, &form.sadapter, &form.scrd})
-        if (list->itemIndex() < -1 || list->itemIndex() >= list->count())
-            return list->name() + " index " + std::to_string(list->itemIndex());
-    for (const TrackBar* bar : {&form.volbar, &form.sqbar, &form.TrackBar1})
+    std::vector<const TrackBar*> sliders{&form.volbar, &form.TrackBar1};
+    for (const SettingsField& field : SettingsFields) {
+        if (field.slider) {
+            sliders.push_back(&(form.*field.slider));
+            continue;
+        }
+        const Combo& list = form.*field.list;
+        if (list.itemIndex() < -1 || list.itemIndex() >= list.count())
+            return list.name() + " index " + std::to_string(list.itemIndex());
+    }
+    for (const TrackBar* bar : sliders)
         if (bar->position() < bar->min() || bar->position() > bar->max())
             return bar->name() + " position " + std::to_string(bar->position());
     if (form.speedlabel.caption() != std::to_string(form.TrackBar1.position()))

@@ -176,7 +176,11 @@ TEST_F(CommandLine, SoundPicturesFollowTheirLists)
 TEST_F(CommandLine, TheEmulatorChoiceDoesNotChangeTheLine)
 {
     const std::string before = form->editline.text();
+    form->BrMSX1Click(); // the menu item is disabled, so its handler stands in for the click
+    ASSERT_EQ(form->EmulatorExe, "BrMSX.exe");
+    EXPECT_EQ(form->editline.text(), before);
     form->fMSX1.click();
+    ASSERT_EQ(form->EmulatorExe, "fMSX-dos.exe");
     EXPECT_EQ(form->editline.text(), before);
 }
 

@@ -302,8 +302,17 @@ protected:
 
 TEST_F(ClickedExamples, SavedDefaultsWithEmptySlots)
 {
-    for (auto [name, index] : {std::pair{"slota", 0}, {"slotb", 0}, {"scrd", 6}, {"sadapter", 2}})
-        choose(name, index);
+    struct Choice { const char* name; int away, saved; };
+    const Choice choices[] = {{"slota", 3, 0}, {"slotb", 2, 0}, {"scrd", 3, 6}, {"sadapter", 0, 2}};
+    // Away from the loaded values first, each click changing the line, so that choosing the saved
+    // values again is a real change that has to reach the line.
+    for (const Choice& c : choices) {
+        const std::string before = line();
+        choose(c.name, c.away);
+        ASSERT_NE(line(), before) << c.name;
+    }
+    for (const Choice& c : choices)
+        choose(c.name, c.saved);
     EXPECT_EQ(line(), " -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk -rom 0,0 -sq 5"
                       " -volume 15 -video 0 -scc 0 -chipset 255 -sound 255 -tape msx.cas -verbose 0");
 }

@@ -44,6 +44,44 @@ TEST_F(SettingsFile, SavesTheTwentyFieldsAsOneLine)
     EXPECT_EQ(files.files.at(file).size(), 23u + 2u);
 }
 
+TEST_F(SettingsFile, EachOptionHasItsOwnPositionInTheLine)
+{
+    // One option away from the saved defaults at a time, so a field written or read at another
+    // option's position shows up in the line or in the control.
+    struct Case { Combo TForm1::*list; TrackBar TForm1::*slider; int value; const char* line; };
+    const Case cases[] = {
+        {&TForm1::computer, nullptr, 2, "2000005000000026" "15#10000\r\n"},
+        {&TForm1::freq, nullptr, 1, "1100005000000026" "15#10000\r\n"},
+        {&TForm1::Sram, nullptr, 2, "1020005000000026" "15#10000\r\n"},
+        {&TForm1::Svram, nullptr, 1, "1001005000000026" "15#10000\r\n"},
+        {&TForm1::slota, nullptr, 4, "1000405000000026" "15#10000\r\n"},
+        {&TForm1::slotb, nullptr, 3, "1000035000000026" "15#10000\r\n"},
+        {nullptr, &TForm1::sqbar, 2, "1000002000000026" "15#10000\r\n"},
+        {&TForm1::resolutie, nullptr, 3, "1000005300000026" "15#10000\r\n"},
+        {&TForm1::FMPACselect, nullptr, 2, "1000005020000026" "15#10000\r\n"},
+        {&TForm1::sccselect, nullptr, 1, "1000005001000026" "15#10000\r\n"},
+        {&TForm1::spritegroup, nullptr, 1, "1000005000100026" "15#10000\r\n"},
+        {&TForm1::vdpgroup, nullptr, 3, "1000005000030026" "15#10000\r\n"},
+        {&TForm1::vgabox, nullptr, 1, "1000005000001026" "15#10000\r\n"},
+        {&TForm1::syncbox, nullptr, 1, "1000005000000126" "15#10000\r\n"},
+        {&TForm1::sadapter, nullptr, 1, "1000005000000016" "15#10000\r\n"},
+        {&TForm1::scrd, nullptr, 4, "1000005000000024" "15#10000\r\n"},
+    };
+    const auto value = [&](const Case& c) {
+        return c.list ? (*form.*c.list).itemIndex() : (*form.*c.slider).position();
+    };
+    for (const Case& c : cases) {
+        load(DefaultSettings);
+        c.list ? (*form.*c.list).setItemIndex(c.value) : (*form.*c.slider).setPosition(c.value);
+        form->Save1Click();
+        EXPECT_EQ(files.files.at(file), c.line);
+        load(DefaultSettings);
+        ASSERT_NE(value(c), c.value);
+        load(c.line);
+        EXPECT_EQ(value(c), c.value) << "after loading " << ::testing::PrintToString(std::string(c.line));
+    }
+}
+
 TEST_F(SettingsFile, SlowSpeedsKeepThreeDigitsSoTheyReadBack)
 {
     for (int speed : {1, 9, 50, 99}) {
@@ -166,6 +204,8 @@ TEST_F(SettingsFile, ConversionErrorsNameWhatWasReadAndKeepWhatCameBefore)
     EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos) << "and the line shows it";
     EXPECT_EQ(loadError("1-00005000000026" "15#10000"), "'-' is not a valid integer value");
     EXPECT_EQ(loadError("100000500000002x" "15#10000"), "'x' is not a valid integer value");
+    EXPECT_EQ(loadError("1000005000000026" "x5#10000"), "'x' is not a valid integer value");
+    EXPECT_EQ(loadError("1000005000000026" "#5#10000"), "'#' is not a valid integer value");
     EXPECT_EQ(loadError("1000005000000026" "1x#10000"), "'1x' is not a valid integer value");
     EXPECT_EQ(loadError("1000005000000026" "15#1a000"), "'1a0' is not a valid integer value");
     EXPECT_EQ(loadError("1000005000000026" "15#"), "'' is not a valid integer value");
@@ -180,6 +220,7 @@ TEST_F(SettingsFile, AMissingFileChangesNothing)
     EXPECT_EQ(form->computer.itemIndex(), 2);
     try {
         form->Load1.click();
+        FAIL() << "the menu's load reported no error";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Cannot open file C:\\FRONT\\settings.CFG");
     }
