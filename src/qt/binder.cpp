@@ -1,5 +1,7 @@
 #include "qt/binder.h"
 
+#include "platform/std_file_system.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -211,8 +213,15 @@ void Binder::picture(Picture& model, PictureBox* widget)
     follow(model, [&model, widget, shown = -1]() mutable {
         if (model.generation() != shown) {
             shown = model.generation();
-            // Read anew at every load: the file may have changed since the last one.
-            widget->setPixmap(model.file().empty() ? widget->storedPicture() : QPixmap(toQt(model.file())));
+            // Read anew at every load: the file may have changed since the last one. Read by its
+            // bytes, since a QString path would lose a name that is not valid UTF-8.
+            QPixmap pixmap = widget->storedPicture();
+            if (!model.file().empty()) {
+                pixmap = QPixmap();
+                if (const auto bytes = StdFileSystem().read(model.file()))
+                    pixmap.loadFromData(QByteArray::fromStdString(*bytes));
+            }
+            widget->setPixmap(pixmap);
         }
         showAsModel(widget, model);
     });

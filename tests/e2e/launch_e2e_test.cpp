@@ -1,5 +1,5 @@
-// The whole program, in-process, on a scratch application directory whose path holds a blank and
-// shell characters, with a stand-in emulator that records how it was started. The player picks a
+// The whole program, in-process, on a scratch application directory whose path holds a blank,
+// shell characters and a byte that is not UTF-8, with a stand-in emulator that records how it was started. The player picks a
 // game and options in the window and presses Enter.
 
 #include "fakes.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QSlider>
@@ -48,8 +49,9 @@ protected:
     {
         root = fs::temp_directory_path() / ("fern-e2e-" + std::to_string(::getpid()));
         fs::remove_all(root);
-        app = root / "front end $(touch pwned); `touch pwned2` 'q' \"d\"";
-        games = root / "my games";
+        // Byte E9 is a Latin-1 e-acute: no valid UTF-8, as an old disk's folder names may be.
+        app = root / "front end $(touch pwned); `touch pwned2` 'q' \"d\" caf\xE9";
+        games = root / "my g\xE9mes";
         write(app / "settings.CFG", "100000500000002615#10000\r\n");
         fs::create_directories(app / "images");
         for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"})
@@ -104,6 +106,8 @@ TEST_F(EndToEnd, ThePlayersChoicesReachTheEmulatorThroughTheOptionFile)
 {
     std::string shownLine;
     run([&](TForm1& form, QMainWindow& window) {
+        // The machine picture is read from a folder whose name is not UTF-8.
+        EXPECT_FALSE(window.findChild<QLabel*>("cpupic")->pixmap().isNull());
         auto* list = window.findChild<QListWidget*>("FileListBox1");
         ASSERT_EQ(list->count(), 2);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
@@ -127,7 +131,7 @@ TEST_F(EndToEnd, ThePlayersChoicesReachTheEmulatorThroughTheOptionFile)
     EXPECT_EQ(slurp(app / "FERN.CFG"), expected + "\r\n");
     EXPECT_EQ(slurp(app / "emulator" / "args.txt"), "@" + appDir + "FERN.CFG\n");
     EXPECT_EQ(slurp(app / "emulator" / "cwd.txt"), games.string() + "\n");
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name != "pwned" && name != "pwned2") << "a shell ran the path: " << entry.path();

@@ -1,16 +1,23 @@
 #include "platform/native/qt_picture_loader.h"
 
-#include <QFile>
+#include "platform/std_file_system.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 
 namespace fern {
 
 PictureLoader::Result QtPictureLoader::check(const std::string& path, PictureFormat format) const
 {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read by its bytes: a QString path would lose a name that is not valid UTF-8.
+    const auto content = StdFileSystem().read(path);
+    if (!content)
         return Result::CannotOpen;
-    QImageReader reader(&file);
+    QByteArray bytes = QByteArray::fromStdString(*content);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QByteArray expected = format == PictureFormat::Bitmap ? "bmp" : "ico";
     return reader.canRead() && reader.format() == expected ? Result::Ok : Result::NotValid;
 }
