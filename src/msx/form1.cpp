@@ -21,6 +21,11 @@ std::vector<std::string> Form1Controls::mapperTypes()
     return {"Konami 8kB ", "Konami 16kB", "Konami5 8kB  ", "Konami4 8kB", "ASCII 8kB     ", "ASCII 16kB"};
 }
 
+std::vector<std::string> Form1Controls::fmPacModes()
+{
+    return {"FM-PAC OFF", "FM-PAC OPL2 (Adlib)", "FM-PAC MPU401 (MIDI)", "FM-PAC MPU401 & OPL2"};
+}
+
 TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
     : Form1Controls(seams.files, startUp.separator, startUp.startDirectory),
       m_seams(seams),

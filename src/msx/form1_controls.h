@@ -22,6 +22,8 @@ struct Form1Controls {
 
     /// The six cartridge mapper types, trailing blanks included.
     static std::vector<std::string> mapperTypes();
+    /// The four FM-PAC modes, as the option list and the record's field both offer them.
+    static std::vector<std::string> fmPacModes();
 
     Window window{"Form1", "FERN MSX Frontend v.2.0G"};
 
@@ -75,8 +77,7 @@ struct Form1Controls {
 
     // "Sound"
     Combo sccselect{"sccselect", {"SCC OFF", "SCC ON"}};
-    Combo FMPACselect{"FMPACselect",
-                      {"FM-PAC OFF", "FM-PAC OPL2 (Adlib)", "FM-PAC MPU401 (MIDI)", "FM-PAC MPU401 & OPL2"}};
+    Combo FMPACselect{"FMPACselect", fmPacModes()};
     TrackBar volbar{"volbar", 0, 15, 15};
     Label Label12{"Label12", "15"};
     TrackBar sqbar{"sqbar", 1, 5, 5};
@@ -131,8 +132,7 @@ struct Form1Controls {
     Combo EditRomtype{"EditRomtype", mapperTypes(), true};
     Combo EditMSXtype{"EditMSXtype", {"MSX1", "MSX2", "MSX2+"}, true};
     Combo EditSCC{"EditSCC", {"Yes", "No"}, true};
-    Combo EditFMPAC{"EditFMPAC", {"FM-PAC OFF", "FM-PAC OPL2 (Adlib)", "FM-PAC MPU401 (MIDI)", "FM-PAC MPU401 & OPL2"},
-                    true};
+    Combo EditFMPAC{"EditFMPAC", fmPacModes(), true};
     Combo Editmemory{"Editmemory", {"128", "256", "512"}, true};
     Combo Editvideomemory{"Editvideomemory", {"128", "256"}, true};
     Edit Edittrack{"Edittrack"};
