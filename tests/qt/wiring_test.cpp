@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+
 namespace fern::test {
 namespace {
 
@@ -85,6 +86,9 @@ protected:
 
 TEST_F(Wiring, EveryNamedControlHasItsWidget)
 {
+    form->toonClick();
+    form->toon2.setVisible(true);
+    form->toon2Click();
     for (const char* name :
          {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "FilterComboBox1", "editname", "slota", "slotatext",
           "Clear1", "slotb", "slotbtext", "Clear2", "diskatext", "Button1", "diskbtext", "Button3", "BitBtn1", "BitBtn2",
@@ -200,17 +204,27 @@ TEST_F(Wiring, PickingAFileFillsSlotOne)
 TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
 {
     auto* advanced = view->findChild<QWidget*>("advancedBand");
-    auto* record = view->findChild<QWidget*>("recordBand");
     EXPECT_EQ(view->frameGeometry().height(), 423);
     EXPECT_FALSE(advanced->isVisible());
     find<QAction>("Show1")->trigger();
     EXPECT_EQ(view->frameGeometry().height(), 516);
     EXPECT_TRUE(advanced->isVisible());
-    EXPECT_FALSE(record->isVisible());
+    EXPECT_EQ(view->findChild<QWidget*>("recordBand"), nullptr) << "made only when first shown";
+    EXPECT_EQ(view->buttonFor(form->checkmusicbtn), nullptr);
+
+    form->EditGamename.setText("Knightmare");
     form->toon2.setVisible(true);
     view->buttonFor(form->toon2)->click();
     EXPECT_EQ(view->frameGeometry().height(), 637);
+    auto* record = find<QWidget>("recordBand");
+    ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->isVisible());
+    EXPECT_EQ(find<QLineEdit>("EditGamename")->text(), "Knightmare") << "shows what the model held before";
+    EXPECT_EQ(view->width(), view->centralWidget()->sizeHint().width()) << "as wide as the band asks, from the start";
+    EXPECT_FALSE(find<QLabel>("default")->isVisible());
+    view->buttonFor(form->toon)->click();
+    EXPECT_FALSE(record->isVisible());
+    EXPECT_EQ(view->frameGeometry().height(), 423);
 }
 
 TEST_F(Wiring, EachLevelFitsItsHeightBelowAWindowManagersFrame)
