@@ -89,28 +89,41 @@ void BrowserPanel::bindFileList()
     m_fileList->setUniformItemSizes(true);
     m_fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     auto& model = m_form.FileListBox1;
-    m_bind.follow(model, [this, &model, filled = -1]() mutable {
+    const auto showModel = [this, &model] {
         const QSignalBlocker block(m_fileList);
+        if (model.itemIndex() >= 0) {
+            m_fileList->setCurrentRow(model.itemIndex());
+            return;
+        }
+        m_fileList->clearSelection();
+        // The view's own invalid current index: without it, the list makes its first row current
+        // when it merely gets the focus.
+        m_fileList->QAbstractItemView::setCurrentIndex(QModelIndex());
+    };
+    m_bind.follow(model, [this, &model, showModel, filled = -1]() mutable {
         if (filled != model.generation()) {
             filled = model.generation();
             QStringList names;
             names.reserve(static_cast<qsizetype>(model.items().size()));
             for (const auto& name : model.items())
                 names << toQt(name);
+            const QSignalBlocker block(m_fileList);
             m_fileList->clear();
             m_fileList->addItems(names);
         }
-        if (model.itemIndex() < 0)
-            m_fileList->clearSelection();
-        m_fileList->setCurrentRow(model.itemIndex());
+        showModel();
     });
-    connect(m_fileList, &QListWidget::currentRowChanged, this, [this, &model](int row) {
-        m_bind.run([&model, row] { model.select(row); });
-        // A row the model did not take (none, or a failed handler) shows the model's own choice.
-        if (model.itemIndex() != m_fileList->currentRow()) {
-            const QSignalBlocker block(m_fileList);
-            m_fileList->setCurrentRow(model.itemIndex());
+    // Only a selection picks a game: a click, or a key that moves the selection. A row that merely
+    // becomes current (as on focus) selects nothing.
+    connect(m_fileList, &QListWidget::itemSelectionChanged, this, [this, &model, showModel] {
+        const auto selected = m_fileList->selectionModel()->selectedRows();
+        if (!selected.isEmpty()) {
+            const int row = selected.front().row();
+            m_bind.run([&model, row] { model.select(row); });
         }
+        // A row the model did not take (none, or a failed handler) shows the model's own choice.
+        if (selected.isEmpty() || model.itemIndex() != m_fileList->currentRow())
+            showModel();
     });
 }
 

@@ -18,10 +18,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QWheelEvent>
 
+#include <functional>
 
 namespace fern::test {
 namespace {
@@ -199,6 +201,97 @@ TEST_F(Wiring, PickingAFileFillsSlotOne)
     EXPECT_EQ(form->SlotAPath, "/games/ZANAC.ROM");
     EXPECT_EQ(find<QLabel>("slotatext")->text(), "ZANAC.ROM");
     EXPECT_EQ(find<QLineEdit>("editname")->text(), "ZANAC.ROM");
+}
+
+/// The file list after a re-read: nothing selected, nothing in slot 1, and the keyboard focus elsewhere.
+class FileListFocus : public Wiring {
+protected:
+    FileListFocus()
+    {
+        games = find<QListWidget>("FileListBox1");
+        activate(view.get());
+    }
+    /// A game was picked and slot 1 emptied again, then the list re-read, with the focus on the name box.
+    void startOver()
+    {
+        find<QLineEdit>("editname")->setFocus(Qt::OtherFocusReason);
+        games->setCurrentRow(1);
+        form->Clear1Click();
+        form->Refresh1Click();
+        QApplication::processEvents();
+        ASSERT_EQ(form->FileListBox1.itemIndex(), -1);
+        ASSERT_EQ(form->slotatext.caption(), "None");
+    }
+    static void activate(QWidget* window)
+    {
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+    void expectSlotOne(int row, const char* caption) const
+    {
+        EXPECT_EQ(form->FileListBox1.itemIndex(), row);
+        EXPECT_EQ(form->slotatext.caption(), caption);
+        EXPECT_EQ(find<QLabel>("slotatext")->text().toStdString(), caption);
+    }
+    QListWidget* games = nullptr;
+};
+
+TEST_F(FileListFocus, FocusAloneSelectsNoGame)
+{
+    struct Case { const char* how; std::function<void()> focus; };
+    const Case cases[] = {
+        {"Tab from the name box", [&] { press(find<QLineEdit>("editname"), Qt::Key_Tab); }},
+        // A closing popup hands the focus back to the window's focus widget this way.
+        {"a closing menu", [&] { games->setFocus(Qt::PopupFocusReason); }},
+        {"the window activated again", [&] {
+             QWidget other;
+             other.show();
+             activate(&other);
+             games->setFocus(Qt::OtherFocusReason);
+             activate(view.get());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        startOver();
+        c.focus();
+        QApplication::processEvents();
+        EXPECT_TRUE(games->hasFocus());
+        expectSlotOne(-1, "None");
+        EXPECT_TRUE(games->selectedItems().isEmpty());
+        EXPECT_EQ(games->currentRow(), -1);
+    }
+}
+
+TEST_F(FileListFocus, AClickOrAnArrowKeySelectsAGame)
+{
+    struct Case { const char* how; std::function<void()> act; int row; const char* caption; };
+    const Case cases[] = {
+        {"click on the second game", [&] {
+             const QPoint at = games->visualItemRect(games->item(1)).center();
+             for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QMouseEvent mouse(type, at, games->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                 QApplication::sendEvent(games->viewport(), &mouse);
+             }
+         }, 1, "ZANAC.ROM"},
+        {"Tab, then arrow down", [&] {
+             press(find<QLineEdit>("editname"), Qt::Key_Tab);
+             press(games, Qt::Key_Down);
+         }, 0, "KNIGHT.ROM"},
+        {"Tab, then arrow down twice", [&] {
+             press(find<QLineEdit>("editname"), Qt::Key_Tab);
+             press(games, Qt::Key_Down);
+             press(games, Qt::Key_Down);
+         }, 1, "ZANAC.ROM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        startOver();
+        c.act();
+        QApplication::processEvents();
+        expectSlotOne(c.row, c.caption);
+    }
 }
 
 TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
