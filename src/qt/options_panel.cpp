@@ -92,6 +92,9 @@ CpuAndPcHardwarePanel::CpuAndPcHardwarePanel(TForm1& form, WidgetKit& kit)
     auto* bar = new QSlider(Qt::Horizontal);
     bar->setAccessibleName("CPU speed");
     bar->setFixedHeight(16);
+    // A tick at every step of the speed.
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setTickInterval(1);
     kit.bind().trackBar(form.TrackBar1, bar);
     cpuGrid->addWidget(bar, 1, 0);
     auto* spin = new QWidget;
