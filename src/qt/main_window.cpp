@@ -98,7 +98,7 @@ void MainWindowView::applyHeight()
 {
     const int outer = m_form.window.height();
     m_advancedBand->setVisible(outer >= TForm1::Level2Height);
-    // Most players never open the tallest view: its band is made the first time it is shown.
+    // The record band is a large part of the window: it is made the first time it is shown.
     if (outer >= TForm1::Level3Height && !m_recordBand) {
         m_recordBand = new RecordBand(m_form, m_kit);
         m_bands->addWidget(m_recordBand);
