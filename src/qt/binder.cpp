@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -15,16 +14,6 @@
 #include <QWheelEvent>
 
 namespace fern {
-
-QString toQt(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-std::string fromQt(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
@@ -55,7 +44,7 @@ void showAsModel(QWidget* widget, const Control& model)
 
 void named(QObject* object, const Control& model)
 {
-    object->setObjectName(QString::fromStdString(model.name()));
+    object->setObjectName(toQt(model.name()));
 }
 
 class WheelGuard : public QObject {
@@ -242,8 +231,8 @@ void Binder::progressBar(ProgressBar& model, QProgressBar* widget)
 
 void Binder::spinButton(SpinButton& model, QAbstractButton* up, QAbstractButton* down)
 {
-    up->setObjectName(QString::fromStdString(model.name()) + "Up");
-    down->setObjectName(QString::fromStdString(model.name()) + "Down");
+    up->setObjectName(toQt(model.name()) + "Up");
+    down->setObjectName(toQt(model.name()) + "Down");
     QObject::connect(up, &QAbstractButton::clicked, up, [this, &model] { run([&model] { model.clickUp(); }); });
     QObject::connect(down, &QAbstractButton::clicked, down, [this, &model] { run([&model] { model.clickDown(); }); });
 }

@@ -6,6 +6,7 @@
 
 #include "controls/controls.h"
 #include "core/event_gate.h"
+#include "qt/bytes.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -25,10 +26,6 @@ class QSlider;
 class QWidget;
 
 namespace fern {
-
-/// The file system's bytes as text for the screen, and back.
-QString toQt(const std::string& bytes);
-std::string fromQt(const QString& text);
 
 /// A picture control: shows a file, or the picture stored with the window; reports clicks.
 class PictureBox : public QLabel {

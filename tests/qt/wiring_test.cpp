@@ -22,9 +22,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace fern::test {
 namespace {
@@ -94,6 +97,9 @@ protected:
 
 TEST_F(Wiring, EveryNamedControlHasItsWidget)
 {
+    form->toonClick();
+    form->toon2.setVisible(true);
+    form->toon2Click();
     for (const char* name :
          {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "FilterComboBox1", "editname", "slota", "slotatext",
           "Clear1", "slotb", "slotbtext", "Clear2", "diskatext", "Button1", "diskbtext", "Button3", "BitBtn1", "BitBtn2",
@@ -206,20 +212,121 @@ TEST_F(Wiring, PickingAFileFillsSlotOne)
     EXPECT_EQ(find<QLineEdit>("editname")->text(), "ZANAC.ROM");
 }
 
+/// The file list after a re-read: nothing selected, nothing in slot 1, and the keyboard focus elsewhere.
+class FileListFocus : public Wiring {
+protected:
+    FileListFocus()
+    {
+        games = find<QListWidget>("FileListBox1");
+        activate(view.get());
+    }
+    /// A game was picked and slot 1 emptied again, then the list re-read, with the focus on the name box.
+    void startOver()
+    {
+        find<QLineEdit>("editname")->setFocus(Qt::OtherFocusReason);
+        games->setCurrentRow(1);
+        form->Clear1Click();
+        form->Refresh1Click();
+        QApplication::processEvents();
+        ASSERT_EQ(form->FileListBox1.itemIndex(), -1);
+        ASSERT_EQ(form->slotatext.caption(), "None");
+    }
+    static void activate(QWidget* window)
+    {
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+    void expectSlotOne(int row, const char* caption) const
+    {
+        EXPECT_EQ(form->FileListBox1.itemIndex(), row);
+        EXPECT_EQ(form->slotatext.caption(), caption);
+        EXPECT_EQ(find<QLabel>("slotatext")->text().toStdString(), caption);
+    }
+    QListWidget* games = nullptr;
+};
+
+TEST_F(FileListFocus, FocusAloneSelectsNoGame)
+{
+    struct Case { const char* how; std::function<void()> focus; };
+    const Case cases[] = {
+        {"Tab from the name box", [&] { press(find<QLineEdit>("editname"), Qt::Key_Tab); }},
+        // A closing popup hands the focus back to the window's focus widget this way.
+        {"a closing menu", [&] { games->setFocus(Qt::PopupFocusReason); }},
+        {"the window activated again", [&] {
+             QWidget other;
+             other.show();
+             activate(&other);
+             games->setFocus(Qt::OtherFocusReason);
+             activate(view.get());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        startOver();
+        c.focus();
+        QApplication::processEvents();
+        EXPECT_TRUE(games->hasFocus());
+        expectSlotOne(-1, "None");
+        EXPECT_TRUE(games->selectedItems().isEmpty());
+        EXPECT_EQ(games->currentRow(), -1);
+    }
+}
+
+TEST_F(FileListFocus, AClickOrAnArrowKeySelectsAGame)
+{
+    struct Case { const char* how; std::function<void()> act; int row; const char* caption; };
+    const Case cases[] = {
+        {"click on the second game", [&] {
+             const QPoint at = games->visualItemRect(games->item(1)).center();
+             for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QMouseEvent mouse(type, at, games->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                 QApplication::sendEvent(games->viewport(), &mouse);
+             }
+         }, 1, "ZANAC.ROM"},
+        {"Tab, then arrow down", [&] {
+             press(find<QLineEdit>("editname"), Qt::Key_Tab);
+             press(games, Qt::Key_Down);
+         }, 0, "KNIGHT.ROM"},
+        {"Tab, then arrow down twice", [&] {
+             press(find<QLineEdit>("editname"), Qt::Key_Tab);
+             press(games, Qt::Key_Down);
+             press(games, Qt::Key_Down);
+         }, 1, "ZANAC.ROM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        startOver();
+        c.act();
+        QApplication::processEvents();
+        expectSlotOne(c.row, c.caption);
+    }
+}
+
 TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
 {
     auto* advanced = view->findChild<QWidget*>("advancedBand");
-    auto* record = view->findChild<QWidget*>("recordBand");
     EXPECT_EQ(view->frameGeometry().height(), 423);
     EXPECT_FALSE(advanced->isVisible());
     find<QAction>("Show1")->trigger();
     EXPECT_EQ(view->frameGeometry().height(), 516);
     EXPECT_TRUE(advanced->isVisible());
-    EXPECT_FALSE(record->isVisible());
+    EXPECT_EQ(view->findChild<QWidget*>("recordBand"), nullptr) << "made only when first shown";
+    EXPECT_EQ(view->buttonFor(form->checkmusicbtn), nullptr);
+
+    form->EditGamename.setText("Knightmare");
     form->toon2.setVisible(true);
     view->buttonFor(form->toon2)->click();
     EXPECT_EQ(view->frameGeometry().height(), 637);
+    auto* record = find<QWidget>("recordBand");
+    ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->isVisible());
+    EXPECT_EQ(find<QLineEdit>("EditGamename")->text(), "Knightmare") << "shows what the model held before";
+    EXPECT_EQ(view->width(), view->centralWidget()->sizeHint().width()) << "as wide as the band asks, from the start";
+    EXPECT_FALSE(find<QLabel>("default")->isVisible());
+    view->buttonFor(form->toon)->click();
+    EXPECT_FALSE(record->isVisible());
+    EXPECT_EQ(view->frameGeometry().height(), 423);
 }
 
 TEST_F(Wiring, EachLevelFitsItsHeightBelowAWindowManagersFrame)

@@ -1,0 +1,59 @@
+#include "qt/io_control_panel.h"
+
+#include "msx/form1.h"
+#include "qt/stored_pictures.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace fern {
+
+IoControlPanel::IoControlPanel(TForm1& form, WidgetKit& kit) : QGroupBox("I/O control")
+{
+    setObjectName("GroupBox3");
+    auto* layout = tight(new QGridLayout(this), 3, 3);
+
+    const auto slot = [&kit](const QString& title, const QString& name, Combo& mapper, Label& text, Button& clear) {
+        auto* group = groupBox(title, name);
+        auto* grid = tight(new QGridLayout(group), 3, 0);
+        grid->addWidget(kit.combo(mapper, title + " mapper type", 118), 0, 0);
+        grid->addWidget(kit.button(clear, 24), 0, 1);
+        auto* label = new QLabel;
+        kit.bind().label(text, label);
+        grid->addWidget(label, 1, 0, 1, 2);
+        return group;
+    };
+    const auto drive = [&kit](const QString& title, const QString& name, Label& text, Button& reset) {
+        auto* group = groupBox(title, name);
+        auto* row = tight(new QHBoxLayout(group), 3, 2);
+        auto* label = new QLabel;
+        label->setMinimumWidth(118);
+        label->setFixedHeight(RowHeight);
+        kit.bind().label(text, label);
+        row->addWidget(label, 1);
+        row->addWidget(kit.button(reset, 24));
+        return group;
+    };
+    const auto mover = [&kit](Button& model) {
+        auto* widget = kit.button(model, 18);
+        widget->setIcon(stored::moveDown());
+        widget->setIconSize(QSize(10, 22));
+        widget->setAccessibleName("Move down");
+        widget->setMinimumHeight(2 * RowHeight);
+        widget->setMaximumHeight(QWIDGETSIZE_MAX);
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        return widget;
+    };
+
+    layout->addWidget(slot("Cartridge slot 1", "GroupBox6", form.slota, form.slotatext, form.Clear1), 0, 0);
+    layout->addWidget(slot("Cartridge slot 2", "GroupBox7", form.slotb, form.slotbtext, form.Clear2), 1, 0);
+    layout->addWidget(mover(form.BitBtn1), 0, 1, 2, 1);
+    layout->addWidget(drive("Diskdrive A", "drives", form.diskatext, form.Button1), 2, 0);
+    layout->addWidget(drive("Diskdrive B", "GroupBox1", form.diskbtext, form.Button3), 3, 0);
+    layout->addWidget(mover(form.BitBtn2), 2, 1, 2, 1);
+}
+
+} // namespace fern

@@ -1,0 +1,52 @@
+#include "qt/main_menus.h"
+
+#include "msx/form1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <vector>
+
+namespace fern {
+
+namespace {
+
+struct Item {
+    MenuItem* model;
+    /// A choice between alternatives shows its check mark; the other items have none.
+    bool checkable = false;
+};
+
+struct Menu {
+    const char* title;
+    std::vector<Item> items;
+};
+
+} // namespace
+
+void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
+{
+    const Menu menus[] = {
+        {"&File", {{&form.Load1}, {&form.SaveClose1}, {&form.Close1}, {&form.Game1}}},
+        {"&Command", {{&form.Refresh1}, {&form.Show1}, {&form.Prompt1}, {&form.Execute1}}},
+        {"Se&ttings", {{&form.Loadsettings1}, {&form.Save1}, {&form.FERNCFG1}}},
+        {"&Options", {{&form.player}, {&form.addsound}, {&form.addimage}}},
+        {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}}},
+        {"&Download", {{&form.DownloadROMPAK1}, {&form.Downloademulator1}, {&form.Downloadgames1}}},
+        {"Onl&ine",
+         {{&form.ContactUS1}, {&form.ContactFERN1}, {&form.FERNonline1}, {&form.Lookforupdate1},
+          {&form.GotoMSXDatabase1}}},
+        {"Hel&p",
+         {{&form.fmsxhelp}, {&form.Konamicombos1}, {&form.Info1}, {&form.Showtips1}, {&form.association},
+          {&form.About1}}},
+    };
+    bar->setObjectName("MainMenu1");
+    for (const Menu& menu : menus) {
+        QMenu* shown = bar->addMenu(menu.title);
+        for (const Item& item : menu.items)
+            bind.menuItem(*item.model, shown->addAction(QString()), item.checkable);
+    }
+}
+
+} // namespace fern
