@@ -7,7 +7,7 @@ namespace fern {
 
 SideWindowView::SideWindowView(Window& model, const EventGate& gate) : m_bind(gate), m_model(model)
 {
-    setObjectName(QString::fromStdString(model.name()));
+    setObjectName(toQt(model.name()));
     m_bind.follow(model, [this] {
         setWindowTitle(toQt(m_model.caption()));
         if (m_model.visible() != isVisible())

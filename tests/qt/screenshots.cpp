@@ -45,8 +45,9 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     fern::AppOptions options;
+    // Made absolute before the game folder becomes the working directory.
     if (argc > 2)
-        options.applicationDirectory = argv[2];
+        options.applicationDirectory = std::filesystem::absolute(argv[2]).string() + "/";
     if (argc > 3)
         std::filesystem::current_path(argv[3]);
     fern::test::FakeDialogs dialogs;

@@ -1,21 +1,17 @@
 #include "platform/native/qt_dialogs.h"
 
-#include <QFile>
+#include "qt/bytes.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace fern {
 
 namespace {
-QString fromBytes(const std::string& text)
-{
-    return QFile::decodeName(QByteArray::fromStdString(text));
-}
-
 QMessageBox::StandardButton ask(QWidget* parent, const QString& title, QMessageBox::Icon icon, const std::string& text,
                                 QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, title, fromBytes(text), buttons, parent);
+    QMessageBox box(icon, title, toQt(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -49,13 +45,13 @@ void QtDialogs::error(const std::string& text)
 
 std::optional<std::string> QtDialogs::openFile(const OpenFileRequest& request)
 {
-    const QString filter = fromBytes(request.filterName) + " (" + fromBytes(request.mask) + ")";
-    QFileDialog dialog(m_parent, fromBytes(request.title), fromBytes(request.initialDirectory), filter);
+    const QString filter = toQt(request.filterName) + " (" + toQt(request.mask) + ")";
+    QFileDialog dialog(m_parent, toQt(request.title), toQt(request.initialDirectory), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(fromBytes(request.defaultExtension));
+    dialog.setDefaultSuffix(toQt(request.defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    return fromQt(dialog.selectedFiles().front());
 }
 
 } // namespace fern
