@@ -27,7 +27,7 @@ fi
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool openmsx-catapult
 
 build=$root/build/release
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERN_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERN_TESTS=OFF -DFERN_BENCH=ON >/dev/null
 cmake --build "$build" --target fern bare_window
 
 fern=$build/app/fern

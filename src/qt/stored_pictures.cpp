@@ -1,8 +1,9 @@
 #include "qt/stored_pictures.h"
 
+#include "pictures/pictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace fern::stored {
 
@@ -22,26 +23,8 @@ QPixmap buttonColumn(int width, int height)
 
 QPixmap brain()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x80, 0x30, 0x50), 1.5));
-    p.setBrush(QColor(0xf0, 0xa0, 0xb8));
-    p.drawEllipse(QRectF(3, 6, 26, 20));
-    p.drawLine(QPointF(16, 7), QPointF(16, 25));
-    QPainterPath folds;
-    folds.moveTo(7, 12);
-    folds.cubicTo(10, 10, 12, 15, 14, 12);
-    folds.moveTo(18, 12);
-    folds.cubicTo(20, 15, 23, 10, 26, 13);
-    folds.moveTo(7, 19);
-    folds.cubicTo(10, 22, 12, 17, 14, 20);
-    folds.moveTo(18, 20);
-    folds.cubicTo(20, 17, 23, 22, 26, 19);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(folds);
-    return pixmap;
+    // The same drawing as the application directory's brain.bmp.
+    return QPixmap::fromImage(pictures::brainIcon(false));
 }
 
 QPixmap moveDown()
