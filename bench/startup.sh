@@ -28,7 +28,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool openmsx-catapult
 
 build=$root/build/release
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERN_TESTS=OFF -DFERN_BENCH=ON >/dev/null
-cmake --build "$build" --target fern bare_window
+cmake --build "$build" --target fern appdir bare_window
 
 fern=$build/app/fern
 bare=$build/bench/bare_window

@@ -29,6 +29,38 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
     QLabel::mouseDoubleClickEvent(event);
 }
 
+void PictureBox::showStored()
+{
+    m_storedPending = true;
+    if (!m_drawStored || isVisible())
+        applyStored();
+    else
+        setPixmap(QPixmap());
+}
+
+void PictureBox::showFile(const QPixmap& pixmap)
+{
+    m_storedPending = false;
+    setPixmap(pixmap);
+}
+
+void PictureBox::showEvent(QShowEvent* event)
+{
+    if (m_storedPending)
+        applyStored();
+    QLabel::showEvent(event);
+}
+
+void PictureBox::applyStored()
+{
+    if (m_drawStored) {
+        m_stored = m_drawStored();
+        m_drawStored = nullptr;
+    }
+    m_storedPending = false;
+    setPixmap(m_stored);
+}
+
 namespace {
 
 /// Shows or hides a widget as its model says. A widget that has no parent yet is only marked
@@ -204,13 +236,14 @@ void Binder::picture(Picture& model, PictureBox* widget)
             shown = model.generation();
             // Read anew at every load: the file may have changed since the last one. Read by its
             // bytes, since a QString path would lose a name that is not valid UTF-8.
-            QPixmap pixmap = widget->storedPicture();
-            if (!model.file().empty()) {
-                pixmap = QPixmap();
+            if (model.file().empty()) {
+                widget->showStored();
+            } else {
+                QPixmap pixmap;
                 if (const auto bytes = StdFileSystem().read(model.file()))
                     pixmap.loadFromData(QByteArray::fromStdString(*bytes));
+                widget->showFile(pixmap);
             }
-            widget->setPixmap(pixmap);
         }
         showAsModel(widget, model);
     });

@@ -34,7 +34,13 @@ public:
     explicit PictureBox(QWidget* parent = nullptr) : QLabel(parent) {}
     /// Shown while the model names no file.
     void setStoredPicture(const QPixmap& pixmap) { m_stored = pixmap; }
-    const QPixmap& storedPicture() const { return m_stored; }
+    /// The same, drawn only when the box is first shown: for a box of fixed size that often
+    /// starts hidden, so a start that never shows it never pays for drawing it.
+    void setStoredPicture(std::function<QPixmap()> draw) { m_drawStored = std::move(draw); }
+    /// Shows the stored picture (at once, or when the box is next shown if it is drawn late).
+    void showStored();
+    /// Shows a picture read from a file.
+    void showFile(const QPixmap& pixmap);
 
 signals:
     void clicked();
@@ -43,9 +49,14 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void applyStored();
+
     QPixmap m_stored;
+    std::function<QPixmap()> m_drawStored;
+    bool m_storedPending = false;
 };
 
 class Binder {

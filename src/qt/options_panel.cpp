@@ -17,9 +17,11 @@ ConfigurationPanel::ConfigurationPanel(TForm1& form, WidgetKit& kit) : QGroupBox
 {
     setObjectName("GroupBox4");
     auto* layout = tight(new QGridLayout(this), 4, 3);
-    const auto picture = [&kit](Picture& model, const QString& name, QSize size, bool stretch, QPixmap stored = {}) {
+    const auto picture = [&kit](Picture& model, const QString& name, QSize size, bool stretch,
+                                QPixmap (*stored)() = nullptr) {
         auto* widget = new PictureBox;
-        widget->setStoredPicture(stored);
+        if (stored)
+            widget->setStoredPicture(std::function<QPixmap()>(stored));
         widget->setFixedSize(size);
         widget->setScaledContents(stretch);
         widget->setAlignment(Qt::AlignCenter);
@@ -32,8 +34,8 @@ ConfigurationPanel::ConfigurationPanel(TForm1& form, WidgetKit& kit) : QGroupBox
     cover->setFrameShape(QFrame::Panel);
     cover->setFrameShadow(QFrame::Sunken);
     layout->addWidget(cover, 0, 2);
-    layout->addWidget(picture(form.fmpic, "FM-PAC", QSize(54, 30), false, stored::fmPac()), 1, 0);
-    layout->addWidget(picture(form.sccpic, "SCC", QSize(54, 30), false, stored::scc()), 1, 1);
+    layout->addWidget(picture(form.fmpic, "FM-PAC", QSize(54, 30), false, stored::fmPac), 1, 0);
+    layout->addWidget(picture(form.sccpic, "SCC", QSize(54, 30), false, stored::scc), 1, 1);
     layout->setRowStretch(2, 1);
 }
 

@@ -125,11 +125,22 @@ QPixmap windowIcon()
     p.setBrush(QColor(0x20, 0x30, 0x70));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(1, 5, 30, 22), 4, 4);
-    p.setPen(Qt::white);
-    QFont font("Sans", 8, QFont::Bold);
-    font.setPixelSize(10);
-    p.setFont(font);
-    p.drawText(QRectF(1, 5, 30, 22), Qt::AlignCenter, "MSX");
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // "MSX" in a 5-by-7 block font: a font engine of its own would cost the start-up more than
+    // the whole rest of the icon.
+    static constexpr const char* glyphs[7] = {
+        "X...X.XXXX.X...X",
+        "XX.XX.X....X...X",
+        "X.X.X.X.....X.X.",
+        "X...X..XX....X..",
+        "X...X....X..X.X.",
+        "X...X....X.X...X",
+        "X...X.XXX..X...X",
+    };
+    for (int row = 0; row < 7; ++row)
+        for (int column = 0; glyphs[row][column]; ++column)
+            if (glyphs[row][column] == 'X')
+                p.fillRect(QRect(4 + column * 3 / 2, 9 + row * 2, 2, 2), Qt::white);
     return pixmap;
 }
 

@@ -151,6 +151,18 @@ TEST_F(Wiring, APlayersPickRunsTheHandlerAndTheProgramsChoiceShowsWithoutOne)
     EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos) << "no handler ran";
 }
 
+TEST_F(Wiring, SoundChipPicturesAppearWhenTheirChipIsChosen)
+{
+    struct Case { Combo& chip; const char* picture; };
+    for (const Case& c : {Case{form->FMPACselect, "fmpic"}, Case{form->sccselect, "sccpic"}}) {
+        auto* box = find<QLabel>(c.picture);
+        EXPECT_FALSE(box->isVisible()) << c.picture;
+        c.chip.choose(1);
+        EXPECT_TRUE(box->isVisible()) << c.picture;
+        EXPECT_FALSE(box->pixmap().isNull()) << c.picture;
+    }
+}
+
 TEST_F(Wiring, SlidersReachTheirHandlersAndLabels)
 {
     auto* volume = find<QSlider>("volbar");
