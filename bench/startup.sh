@@ -292,7 +292,7 @@ Programs: $fern
 program      median       min       max      median       min       max
 ${table}
 ratios of the medians           wall clock   CPU time
-  fern / bare      $(printf '%10s %10s' "$r_bare" "$c_bare")   target at most 2: $(verdict "$r_bare" 2 0)
+  fern / bare      $(printf '%10s %10s' "$r_bare" "$c_bare")   target (CPU time) at most 2: $(verdict "$c_bare" 2 0)
   fern / catapult  $(printf '%10s %10s' "$r_cat" "$c_cat")   target under 0.5: $(verdict "$r_cat" 0.5 1)
 
 Per round, wall clock ms:

@@ -63,6 +63,14 @@ void PictureBox::applyStored()
 
 namespace {
 
+/// The image format a file name suggests: with it Qt need not load every image plugin to guess.
+const char* formatHint(const std::string& file)
+{
+    const auto dot = file.rfind('.');
+    const QByteArray extension = dot == std::string::npos ? QByteArray() : QByteArray(file.c_str() + dot + 1).toLower();
+    return extension == "bmp" ? "BMP" : extension == "ico" ? "ICO" : nullptr;
+}
+
 /// Shows or hides a widget as its model says. A widget that has no parent yet is only marked
 /// hidden: showing it would open it as a window of its own; it shows with the window it joins.
 void showAsModel(QWidget* widget, const Control& model)
@@ -241,7 +249,7 @@ void Binder::picture(Picture& model, PictureBox* widget)
             } else {
                 QPixmap pixmap;
                 if (const auto bytes = StdFileSystem().read(model.file()))
-                    pixmap.loadFromData(QByteArray::fromStdString(*bytes));
+                    pixmap.loadFromData(QByteArray::fromStdString(*bytes), formatHint(model.file()));
                 widget->showFile(pixmap);
             }
         }

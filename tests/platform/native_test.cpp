@@ -3,8 +3,12 @@
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
 #include "platform/native/posix_process_launcher.h"
+#include "platform/native/qt_picture_loader.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <chrono>
 #include <cstdlib>
@@ -175,6 +179,33 @@ TEST_F(Native, ThePromptOpensThePlayersTerminalFirstInTheFolderAsItIs)
         EXPECT_EQ(waitForRecord(record), c.answers + ("\n" + fs::canonical(prompt).string() + "\n"))
             << "TERMINAL=" << c.terminal;
     }
+}
+
+TEST_F(Native, APictureIsCheckedByItsContentNotItsName)
+{
+    const auto encoded = [](const char* format) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes.toStdString();
+    };
+    struct Case { const char* name; std::string bytes; PictureFormat format; PictureLoader::Result result; };
+    const Case cases[] = {
+        {"a.bmp", encoded("BMP"), PictureFormat::Bitmap, PictureLoader::Result::Ok},
+        {"b.bmp", encoded("PNG"), PictureFormat::Bitmap, PictureLoader::Result::NotValid},
+        {"c.bmp", "not a picture", PictureFormat::Bitmap, PictureLoader::Result::NotValid},
+        {"d.ico", encoded("BMP"), PictureFormat::Icon, PictureLoader::Result::NotValid},
+    };
+    const QtPictureLoader pictures;
+    for (const Case& c : cases) {
+        writeFile(dir / c.name, c.bytes, fs::perms(0644));
+        EXPECT_EQ(pictures.check((dir / c.name).string(), c.format), c.result) << c.name;
+    }
+    EXPECT_EQ(pictures.check((dir / "missing.bmp").string(), PictureFormat::Bitmap), PictureLoader::Result::CannotOpen);
+    EXPECT_EQ(pictures.check(dir.string(), PictureFormat::Bitmap), PictureLoader::Result::CannotOpen);
 }
 
 TEST(ExecutableDirectory, NamesTheFolderOfTheRunningProgram)

@@ -17,8 +17,10 @@ PictureLoader::Result QtPictureLoader::check(const std::string& path, PictureFor
     QByteArray bytes = QByteArray::fromStdString(*content);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
     const QByteArray expected = format == PictureFormat::Bitmap ? "bmp" : "ico";
+    // Read as the expected format: that spares loading every image plugin to guess, and content
+    // of any other format is not valid.
+    QImageReader reader(&buffer, expected);
     return reader.canRead() && reader.format() == expected ? Result::Ok : Result::NotValid;
 }
 
