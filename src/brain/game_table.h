@@ -1,0 +1,79 @@
+#pragma once
+
+#include "brain/field.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fern {
+
+/// The game table: records of eleven text fields (Field order), kept in ascending Mediumname
+/// order (bytes compared; a record without a key comes first; ties in insertion order), with one
+/// current record and an edit copy of it. Every failure throws Error with a text for the player.
+class GameTable {
+public:
+    enum class State { Browse, Edit, Insert };
+
+    virtual ~GameTable() = default;
+
+    /// Opens an existing table file; never creates one. The first record becomes current.
+    /// Fails with "Cannot open file %s" when the file is missing or unreadable, or with the
+    /// store's own text when it is not a game table.
+    virtual void open(const std::string& path) = 0;
+    /// Ends the use of the table; an open edit is dropped. Nothing more may be asked of it.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    /// The number of records.
+    virtual int recordCount() = 0;
+    /// Whether there is a current record (false only on an empty table).
+    virtual bool hasCurrent() const = 0;
+
+    /// Moves; a move while editing with changes posts first, an unchanged edit is dropped.
+    /// next on the last record and prior on the first stay where they are.
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual void prior() = 0;
+    virtual void last() = 0;
+
+    /// The current record's field (of the edit copy while editing); nothing for no value, and
+    /// nothing for every field when there is no current record.
+    virtual std::optional<std::string> field(Field field) const = 0;
+
+    /// Starts editing the current record; does nothing while editing already. Fails on an empty
+    /// table.
+    virtual void edit() = 0;
+    /// Sets a field of the record being edited: cut to the field's width in bytes, never inside
+    /// a UTF-8 character; Romtype loses its trailing blanks; the empty text is no value. Starts
+    /// editing when the record is at rest.
+    virtual void setField(Field field, const std::string& value) = 0;
+    /// Writes the record being edited or inserted and keeps it current (rest state). Fails with
+    /// "The game record no longer exists; another program may have deleted it." when the record
+    /// is gone. At rest it does nothing.
+    virtual void post() = 0;
+    /// Drops the edit copy or the unposted insert.
+    virtual void cancel() = 0;
+    /// Removes the current record; the following record becomes current, else the preceding one.
+    virtual void remove() = 0;
+    /// Creates, writes and makes current a record whose first values.size() fields are `values`
+    /// (cut like setField), the others without value.
+    virtual void insert(const std::vector<std::string>& values) = 0;
+    /// Starts an empty record that becomes a record only when posted (the navigator's insert).
+    virtual void insertEmpty() = 0;
+    /// Reads the current record again from the file.
+    virtual void refresh() = 0;
+    virtual State state() const = 0;
+
+    /// The position in key order (0 for the first record) of the first record whose Mediumname
+    /// is `key`, or nothing when no record has that key. Counts without walking the records one
+    /// by one where the store can.
+    virtual std::optional<int> positionOf(const std::string& key) = 0;
+    /// Makes the record at `position` in key order current (as first and `position` nexts would).
+    virtual void moveTo(int position) = 0;
+};
+
+/// The width of each field in bytes, in Field order.
+inline constexpr int FieldWidths[] = {5, 50, 50, 15, 4, 4, 5, 3, 20, 20, 3};
+
+} // namespace fern
