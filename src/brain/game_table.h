@@ -69,8 +69,9 @@ public:
     /// is `key`, or nothing when no record has that key. Counts without walking the records one
     /// by one where the store can.
     virtual std::optional<int> positionOf(const std::string& key) = 0;
-    /// Makes the record at `position` in key order current (as first and `position` nexts would).
-    virtual void moveTo(int position) = 0;
+    /// Makes the first record in key order whose Mediumname is `key` current (posting a changed
+    /// edit first, as a move does); returns false and moves nothing when there is none.
+    virtual bool locate(const std::string& key) = 0;
 };
 
 /// The width of each field in bytes, in Field order.
