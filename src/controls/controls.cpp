@@ -90,6 +90,12 @@ void Button::click()
         run(onClick);
 }
 
+void Navigator::click(Key key)
+{
+    if (visible() && enabled() && onClick)
+        onClick(key);
+}
+
 void MenuItem::setChecked(bool checked)
 {
     if (m_checked == checked)

@@ -212,6 +212,18 @@ private:
     int m_min = 0, m_max = 100, m_position = 0;
 };
 
+/// A record navigator bar: ten buttons that move through and edit the table it is bound to.
+class Navigator : public Control {
+public:
+    /// The buttons, in their order on the bar.
+    enum class Key { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    static constexpr int KeyCount = 10;
+    using Control::Control;
+    /// A player's click on one of the buttons: runs the handler while the bar can be reached.
+    void click(Key key);
+    std::function<void(Key)> onClick;
+};
+
 /// An event-loop timer; the view drives tick() at the interval while it is enabled.
 class Timer : public Control {
 public:

@@ -134,6 +134,8 @@ void TForm1::wireHandlers()
     Showtips1.onClick = [this] { Showtips1Click(); };
     association.onClick = [this] { associationClick(); };
     About1.onClick = [this] { About1Click(); };
+
+    wireRecordPanel();
 }
 
 void TForm1::FormCreate()
@@ -164,7 +166,8 @@ void TForm1::FormCreate()
     m_random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     SongNumber = std::uniform_int_distribution<int>(0, SongCount - 1)(m_random) + 1;
     default_.setCaption(m_paths.directory());
-    OpenDialog1.initialDirectory = m_paths.path({"Images"});
+    // The pictures' one folder, whatever the letter case of its name.
+    OpenDialog1.initialDirectory = m_paths.find(m_seams.files, {"images"});
     m_tableOpen = step([this] { openTable(); });
     step([this] { checkmusicbtnClick(); });
     step([this] { Playsong(); });

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -116,21 +117,25 @@ public:
     void BitBtn2Click();
     void slotaChange();
 
-    // --- game table and lookup (brain/)
+    // --- game table and lookup (brain/lookup.cpp)
     void searchgame();
     void checkforinput();
     void notfound();
     void found();
+    /// Opens the game table in the application directory's MSXDATA folder.
+    void openTable();
+    void closeTable();
+    /// The number of records in the game table.
+    int recordCount();
+
+    // --- learning and editing records (brain/learning.cpp, brain/record_editor.cpp)
     void Button2Click();
     void Button7Click();
     void Button8Click();
     void gamepicDblClick();
     void addsoundClick();
-    /// Opens the game table in the application directory's MSXDATA folder.
-    void openTable();
-    void closeTable();
-    /// The number of records in the game table.
-    int recordCount() const;
+    /// A button of the record panel's navigator bar.
+    void DBNavigatorClick(Navigator::Key key);
 
     // --- settings file (settings/settings_file.cpp)
     void Save1Click();
@@ -187,10 +192,25 @@ public:
 
 private:
     void wireHandlers();
+    void wireRecordPanel();
     /// Shows `lines` in the tips window while tips are on.
     void showTip(std::vector<std::string> lines);
     /// Writes `value` into the current game record while it belongs to the selected medium.
     void writeBack(Field field, const std::string& value);
+    /// Whether the current record's key is CurrentMedium (never on an empty table).
+    bool currentRecordIsMedium() const;
+    /// The Brain box's found or not-found state: caption, colour and state picture.
+    void showBrainState(bool found);
+    /// Adds the selected medium with the present options, after Yes to adding it.
+    void addGame();
+    /// Applies the current record's stored options to the option lists.
+    void applyStoredOptions();
+    /// The record panel follows the table's current record.
+    void showRecord();
+    /// The player typed into a record panel control: the field goes into the record's edit copy.
+    void recordFieldEdited(Field field, const std::string& text);
+    /// The cover file of the record's Imagename, or nothing when no such file exists.
+    std::optional<std::string> coverFile(const std::string& imagename) const;
     /// Loads a picture file of the application directory into `picture`; fails with "Cannot open
     /// file %s" or "Bitmap image is not valid".
     void loadPicture(Picture& picture, std::initializer_list<std::string_view> parts,

@@ -136,6 +136,7 @@ struct Form1Controls {
     Combo Editmemory{"Editmemory", {"128", "256", "512"}, true};
     Combo Editvideomemory{"Editvideomemory", {"128", "256"}, true};
     Edit Edittrack{"Edittrack"};
+    Navigator DBNavigator{"DBNavigator"};
 
     /// The cover dialog.
     OpenFileRequest OpenDialog1{"Select image from game", "BMP", "*.bmp", "bmp", ""};

@@ -1,16 +1,10 @@
 #include "msx/form1.h"
 
+#include "brain/record_vocabulary.h"
+
 #include <string>
 
 namespace fern {
-
-namespace {
-/// The number an item such as "256Kb Ram" begins with, as the game record stores it.
-std::string leadingNumber(const std::string& item)
-{
-    return item.substr(0, item.find_first_not_of("0123456789"));
-}
-} // namespace
 
 void TForm1::computerClick()
 {

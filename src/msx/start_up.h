@@ -9,6 +9,7 @@ namespace fern {
 
 class Dialogs;
 class FileSystem;
+class GameTable;
 class MidiPlayer;
 class PictureLoader;
 class ProcessLauncher;
@@ -22,6 +23,7 @@ struct Seams {
     MidiPlayer& midi;
     PictureLoader& pictures;
     FileSystem& files;
+    GameTable& table;
 };
 
 /// What the program knows when its main window is made.

@@ -264,10 +264,22 @@ void Binder::progressBar(ProgressBar& model, QProgressBar* widget)
 {
     named(widget, model);
     follow(model, [&model, widget] {
-        widget->setRange(model.min(), std::max(model.min(), model.max()));
+        // An empty range would make Qt animate the bar as busy; the model keeps its own values.
+        widget->setRange(model.min(), std::max(model.min() + 1, model.max()));
         widget->setValue(model.position());
         showAsModel(widget, model);
     });
+}
+
+void Binder::navigator(Navigator& model, QWidget* bar, const std::vector<QAbstractButton*>& buttons)
+{
+    named(bar, model);
+    follow(model, [&model, bar] { showAsModel(bar, model); });
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto key = static_cast<Navigator::Key>(i);
+        QObject::connect(buttons[i], &QAbstractButton::clicked, buttons[i],
+                         [this, &model, key] { run([&model, key] { model.click(key); }); });
+    }
 }
 
 void Binder::spinButton(SpinButton& model, QAbstractButton* up, QAbstractButton* down)

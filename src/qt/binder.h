@@ -77,6 +77,8 @@ public:
     void picture(Picture& model, PictureBox* widget);
     void progressBar(ProgressBar& model, QProgressBar* widget);
     void spinButton(SpinButton& model, QAbstractButton* up, QAbstractButton* down);
+    /// The navigator's buttons, in the order of Navigator::Key.
+    void navigator(Navigator& model, QWidget* bar, const std::vector<QAbstractButton*>& buttons);
     /// Calls `sync` now and after every change of `model`.
     void follow(Control& model, std::function<void()> sync);
 

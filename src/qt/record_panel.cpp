@@ -127,7 +127,6 @@ RecordBand::RecordBand(TForm1& form, WidgetKit& kit)
     }
 
     auto* navigator = new QWidget;
-    navigator->setObjectName("DBNavigator");
     auto* buttons = tight(new QHBoxLayout(navigator), 0, 0);
     struct Key { const char* symbol; const char* name; };
     static constexpr Key keys[NavigatorButtons] = {
@@ -143,6 +142,8 @@ RecordBand::RecordBand(TForm1& form, WidgetKit& kit)
         buttons->addWidget(b);
         m_navigator[i] = b;
     }
+    kit.bind().navigator(form.DBNavigator, navigator,
+                         std::vector<QAbstractButton*>(std::begin(m_navigator), std::end(m_navigator)));
     // The navigator takes the last row's two free fields; its fixed buttons keep their width.
     grid->addWidget(navigator, NavigatorRow, NavigatorColumn, 1, NavigatorSpan);
     layout->addWidget(record, 1);
