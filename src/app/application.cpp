@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/event_pump.h"
+#include "brain/sqlite_game_table.h"
 #include "core/event_gate.h"
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
@@ -92,6 +93,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     NoMidiPlayer midi;
     QtPictureLoader pictures;
     StdFileSystem files;
+    SqliteGameTable table;
     const EventGate gate(dialogs);
     EventPump pump(gate);
 
@@ -102,7 +104,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     TForm5 tips;
     TForm6 midiPlayer;
     TSpace space;
-    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp,
+    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
                 SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });

@@ -3,6 +3,7 @@
 // game and options in the window and presses Enter.
 
 #include "fakes.h"
+#include "brain/sqlite_game_table.h"
 #include "msx/form1.h"
 #include "windows/about_box.h"
 #include "windows/cpu_info.h"
@@ -54,7 +55,7 @@ protected:
         games = root / "my g\xE9mes";
         write(app / "settings.CFG", "100000500000002615#10000\r\n");
         fs::create_directories(app / "images");
-        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"})
+        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp", "brain.bmp", "brainactive.bmp", "none.bmp"})
             fs::copy_file(fs::path(FERN_APP_DIR) / "images" / picture, app / "images" / picture,
                           fs::copy_options::overwrite_existing);
         // The stand-in emulator: records its arguments, one a line, and its working directory.
@@ -64,6 +65,8 @@ protected:
                         "pwd > \"$here/cwd.txt\"\n"
                         "printf '%s\\n' \"$@\" > \"$here/args.tmp\" && mv \"$here/args.tmp\" \"$here/args.txt\"\n");
         fs::permissions(emulator, fs::perms::owner_all);
+        fs::create_directories(app / "MSXDATA");
+        createGameTable((app / "MSXDATA" / "gamedata.db").string());
         write(games / "King's Valley.rom", "");
         write(games / "KNIGHT.ROM", "");
         fs::current_path(games);
@@ -181,6 +184,24 @@ TEST_F(EndToEnd, SideWindowsAreCreatedAfterTheMainWindowAndBuiltWhenFirstShown)
         EXPECT_EQ(window("Form3"), about);
         EXPECT_TRUE(about->isVisible());
     });
+}
+
+TEST_F(EndToEnd, AKnownGamesSettingsReachTheOptionFile)
+{
+    SqliteGameTable seed;
+    seed.open((app / "MSXDATA" / "gamedata.db").string());
+    seed.insert({"Rom", "Knightmare", "KNIGHT.ROM", "Konami 8kB", "512", "256", "MSX1", "Yes", "FM-PAC OFF",
+                 "none.bmp", "0"});
+    seed.close();
+    dialogs.answers = {true};
+    run([&](TForm1&, QMainWindow& window) {
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(app / "emulator" / "args.txt"); }, 10000));
+    }, {(games / "KNIGHT.ROM").string()});
+    EXPECT_EQ(dialogs.shown.front().text, "Use know gamesettings?");
+    const std::string line = slurp(app / "FERN.CFG");
+    for (const char* part : {" -msx1", " -ram 32", " -vram 16", " -scc 1"})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes.h"
+#include "scratch_table.h"
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
 #include "windows/about_box.h"
@@ -24,6 +25,7 @@ protected:
 
     FormFixture()
     {
+
         files.volumeList = {"C:\\", "D:\\"};
         files.addDirectory("C:\\FRONT\\emulator");
         files.addDirectory("C:\\FRONT\\disks");
@@ -36,6 +38,7 @@ protected:
     }
 
     static std::string path(const std::string& relative) { return App + relative; }
+    void seed(const std::vector<std::vector<std::string>>& records) { table.seed(records); }
 
     /// The main window made, not yet started.
     TForm1& make(std::vector<std::string> arguments = {}, std::string startDirectory = "C:\\GAMES")
@@ -46,7 +49,7 @@ protected:
         startUp.startDirectory = std::move(startDirectory);
         startUp.arguments = std::move(arguments);
         startUp.cpu = cpu;
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp,
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
                                         SideForms{reader, about, cpuInfo, tips, midiWindow, space});
         return *form;
     }
@@ -66,6 +69,7 @@ protected:
     FakeMidi midi;
     FakePictures pictures{files};
     CpuIdentity cpu{"GenuineIntel", 6};
+    ScratchTable table;
     Treader reader;
     TForm3 about;
     TForm4 cpuInfo;

@@ -2,6 +2,7 @@
 // dialogs are answered by a fake so nothing blocks.
 
 #include "fakes.h"
+#include "scratch_table.h"
 #include "msx/form1.h"
 #include "qt/look.h"
 #include "qt/main_window.h"
@@ -42,7 +43,7 @@ protected:
         startUp.applicationDirectory = applicationDirectory;
         startUp.separator = separator;
         startUp.startDirectory = startDirectory;
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files}, startUp,
+        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
                                         SideForms{reader, about, cpuInfo, tips, midiWindow, space});
         form->FormCreate();
         view = std::make_unique<MainWindowView>(*form, gate);
@@ -56,6 +57,7 @@ protected:
     FakeShell shell;
     FakeMidi midi;
     FakePictures pictures{files};
+    ScratchTable table;
     EventGate gate{dialogs};
     Treader reader;
     TForm3 about;

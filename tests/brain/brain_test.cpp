@@ -1,0 +1,269 @@
+// The Brain on the real game table: the lookup's counters, applying a known game, learning a new
+// one, and the buttons and the record panel that edit it.
+
+#include "form_fixture.h"
+
+namespace fern::test {
+namespace {
+
+using Record = std::vector<std::string>;
+
+/// A record in field order: medium, name, key, mapper, memory, video memory, machine, SCC,
+/// FM-PAC, cover, track.
+Record knight(std::string key = "KNIGHT.ROM")
+{
+    return {"Rom", "Knightmare", std::move(key), "Konami 16kB", "512", "256", "MSX1", "Yes", "FM-PAC OFF",
+            "", ""};
+}
+
+class Brain : public FormFixture {
+protected:
+    Brain()
+    {
+        for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp", "knight.bmp"})
+            files.addFile(path(std::string("images\\") + picture), "BM");
+        for (const char* game : {"KNIGHT.ROM", "knight.rom", "Zanac.Rom", "ZANAC.ROM"})
+            files.addFile(std::string("C:\\GAMES\\") + game);
+    }
+
+    /// Starts with `records` in the table and the game files listed.
+    TForm1& startWith(const std::vector<Record>& records)
+    {
+        seed(records);
+        started();
+        form->firstShown();
+        dialogs.shown.clear();
+        return *form;
+    }
+    /// The player picks a game file in the list; `answers` reply to the questions that follow.
+    void pick(const std::string& name, std::deque<bool> answers = {})
+    {
+        dialogs.answers = std::move(answers);
+        const auto& items = form->FileListBox1.items();
+        const auto it = std::find(items.begin(), items.end(), name);
+        ASSERT_NE(it, items.end()) << name;
+        form->FileListBox1.select(static_cast<int>(it - items.begin()));
+    }
+    std::optional<std::string> stored(Field field) const { return table.field(field); }
+    std::vector<std::string> questions() const
+    {
+        std::vector<std::string> out;
+        for (const auto& shown : dialogs.shown)
+            out.push_back(shown.text);
+        return out;
+    }
+};
+
+TEST_F(Brain, TheScanShowsWhatARecordByRecordWalkWould)
+{
+    struct Case { std::vector<Record> records; const char* game; const char* rectot; const char* state; };
+    const Case cases[] = {
+        {{}, "KNIGHT.ROM", "1", "Not found"},
+        {{knight("A.ROM"), knight("B.ROM"), knight("C.ROM")}, "KNIGHT.ROM", "4", "Not found"},
+        {{knight("A.ROM"), knight("B.ROM"), knight("KNIGHT.ROM")}, "KNIGHT.ROM", "2", "Found"},
+        // Case makes another key: "knight.rom" sorts after "KNIGHT.ROM" and is not it.
+        {{knight("knight.rom")}, "KNIGHT.ROM", "2", "Not found"},
+        // A match on the first record leaves the counter where the last scan left it.
+        {{knight("KNIGHT.ROM")}, "KNIGHT.ROM", "0", "Found"},
+    };
+    for (const Case& c : cases) {
+        table.reset();
+        startWith(c.records);
+        pick(c.game);
+        EXPECT_EQ(form->rectot.caption(), c.rectot) << c.records.size();
+        EXPECT_EQ(form->ProgressBar1.max(), static_cast<int>(c.records.size()));
+        EXPECT_EQ(form->brain.caption(), c.state);
+        EXPECT_EQ(form->known.caption(), std::string(c.state) == "Found" ? "0" : std::to_string(c.records.size()));
+    }
+}
+
+TEST_F(Brain, AKnownGamesSettingsAreAppliedOnYesOnly)
+{
+    startWith({knight()});
+    pick("KNIGHT.ROM", {false});
+    EXPECT_EQ(questions(), std::vector<std::string>{"Use know gamesettings?"});
+    EXPECT_EQ(form->computer.text(), "MSX2");
+    EXPECT_EQ(form->databaseline.caption(), "KNIGHT.ROM");
+
+    pick("Zanac.Rom");
+    pick("KNIGHT.ROM", {true});
+    EXPECT_EQ(form->databaseline.caption(), "Knightmare");
+    EXPECT_EQ(form->computer.text(), "MSX1");
+    EXPECT_EQ(form->Sram.text(), "512Kb Ram");
+    EXPECT_EQ(form->Svram.text(), "256Kb Vram");
+    EXPECT_EQ(form->slota.text(), "Konami 16kB");
+    EXPECT_EQ(form->sccselect.text(), "SCC ON");
+    EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
+    // An empty cover and track: the cover is stored at once, the track in the open edit with it.
+    EXPECT_EQ(stored(Field::Imagename), "none.bmp");
+    EXPECT_EQ(stored(Field::Track), "0");
+    EXPECT_EQ(form->gamepic.file(), path("images\\none.bmp"));
+}
+
+TEST_F(Brain, StoredTextsOutsideTheListsLeaveTheirListAlone)
+{
+    Record record = knight();
+    record[4] = "999";     // Memory
+    record[3] = "Konami 8kB"; // the item "Konami 8kB " without its trailing blank
+    record[6] = "MSX2+";
+    startWith({record});
+    const int memory = form->Sram.itemIndex();
+    pick("KNIGHT.ROM", {true});
+    EXPECT_EQ(form->Sram.itemIndex(), memory);
+    EXPECT_EQ(form->slota.itemIndex(), 0);
+    EXPECT_EQ(form->computer.itemIndex(), 2);
+}
+
+TEST_F(Brain, ATrackThatIsNoNumberStopsTheLookupButTheLineFollowsTheAppliedSettings)
+{
+    Record record = knight();
+    record[10] = "x1";
+    startWith({record});
+    pick("KNIGHT.ROM", {true});
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"'x1' is not a valid integer value"});
+    EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
+}
+
+TEST_F(Brain, CoverAndSongOfAKnownGame)
+{
+    files.addFile(path("music\\5.mid"), "MThd");
+    struct Case { const char* image; const char* track; const char* cover; std::vector<std::string> messages; int song; };
+    const Case cases[] = {
+        {"knight.bmp", "5", "images\\knight.bmp", {}, 5},
+        {"gone.bmp", "6", "images\\none.bmp", {"Cannot find image", "Music not found"}, 1},
+        {"knight.bmp", "99", "images\\knight.bmp", {}, 1},
+    };
+    for (const Case& c : cases) {
+        Record record = knight();
+        record[9] = c.image;
+        record[10] = c.track;
+        table.reset();
+        startWith({record});
+        form->SongNumber = 1;
+        pick("KNIGHT.ROM", {true});
+        EXPECT_EQ(form->gamepic.file(), path(c.cover)) << c.image;
+        std::vector<std::string> messages;
+        for (const auto& shown : dialogs.shown)
+            if (shown.kind == "message")
+                messages.push_back(shown.text);
+        EXPECT_EQ(messages, c.messages) << c.image;
+        EXPECT_EQ(form->SongNumber, c.song) << c.track;
+    }
+}
+
+TEST_F(Brain, ANewGameTakesThePresentOptions)
+{
+    struct Case { const char* file; int sram, svram, scc; Record expected; };
+    const Case cases[] = {
+        {"ZANAC.ROM", 1, 0, 0,
+         {"Rom", "ZANAC", "ZANAC.ROM", "Konami 8kB", "256", "128", "MSX2", "No", "FM-PAC OFF", "none.bmp", ""}},
+        // Mixed case extension: no medium kind; no SCC selection: no SCC text.
+        {"Zanac.Rom", 2, 1, -1,
+         {"", "Zanac", "Zanac.Rom", "Konami 8kB", "512", "256", "MSX2", "", "FM-PAC OFF", "none.bmp", ""}},
+    };
+    for (const Case& c : cases) {
+        table.reset();
+        startWith({});
+        form->Sram.setItemIndex(c.sram);
+        form->Svram.setItemIndex(c.svram);
+        form->sccselect.setItemIndex(c.scc);
+        pick(c.file, {true});
+        EXPECT_EQ(questions(), std::vector<std::string>{"Game not found! Add to database?"});
+        Record stored;
+        for (int f = 0; f < 11; ++f)
+            stored.push_back(table.field(static_cast<Field>(f)).value_or(""));
+        EXPECT_EQ(stored, c.expected) << c.file;
+        EXPECT_EQ(form->known.caption(), "1");
+        EXPECT_EQ(form->brain.caption(), "Found");
+        EXPECT_EQ(form->EditMediumname.text(), c.file) << "the record panel shows the new record";
+    }
+}
+
+TEST_F(Brain, OptionChangesGoIntoTheSelectedGamesRecordOnly)
+{
+    startWith({knight(), knight("ZANAC.ROM")});
+    // No medium: nothing is asked but the hint, nothing is written.
+    form->computer.choose(2);
+    EXPECT_EQ(questions(), std::vector<std::string>{"First select a file."});
+
+    pick("KNIGHT.ROM", {false});
+    dialogs.shown.clear();
+    form->slotb.choose(4);
+    EXPECT_EQ(stored(Field::Romtype), "Konami 8kB") << "slot 2's change stores slot 1's mapper";
+    form->computer.choose(2);
+    EXPECT_EQ(stored(Field::MSXtype), "MSX2+");
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Another game's record current: the write asks to search first; No writes nothing.
+    form->DBNavigator.click(Navigator::Key::Last);
+    form->Sram.choose(0);
+    EXPECT_EQ(questions(), std::vector<std::string>{"Search for game ?"});
+    EXPECT_EQ(stored(Field::Memory), "512");
+}
+
+TEST_F(Brain, TheBrainButtonsDeleteRenameCoverAndLinkMusic)
+{
+    startWith({knight()});
+    pick("KNIGHT.ROM", {false});
+    dialogs.shown.clear();
+
+    form->Button7.click();
+    EXPECT_TRUE(form->Edit1.visible());
+    EXPECT_EQ(form->Edit1.text(), "Knightmare");
+    EXPECT_EQ(form->window.defaultButton(), &form->Button8);
+    form->Edit1.edit("Knightmare, the Majou Densetsu of a name longer than fifty bytes");
+    form->Button8.click();
+    EXPECT_EQ(stored(Field::Gamename), "Knightmare, the Majou Densetsu of a name longer th");
+    EXPECT_EQ(form->databaseline.caption(), *stored(Field::Gamename));
+    EXPECT_FALSE(form->Edit1.visible());
+    EXPECT_EQ(form->window.defaultButton(), &form->startknop);
+
+    dialogs.files = {std::nullopt, std::string("D:\\PICS\\knight.bmp"), std::string("D:\\a-cover-named-too-long.bmp")};
+    form->Button6.click(); // Cancel keeps everything
+    EXPECT_EQ(stored(Field::Imagename), std::nullopt);
+    form->Button6.click();
+    EXPECT_EQ(stored(Field::Imagename), "knight.bmp");
+    EXPECT_EQ(form->gamepic.file(), path("images\\knight.bmp"));
+    form->Button6.click();
+    EXPECT_EQ(stored(Field::Imagename), "a-cover-named-too-lo");
+
+    form->SongNumber = 7;
+    form->Button5.click();
+    EXPECT_EQ(stored(Field::Track), "7");
+    EXPECT_EQ(dialogs.shown.back().text, "Currently playing song linked to " + *stored(Field::Gamename));
+
+    form->Button2.click();
+    EXPECT_EQ(table.recordCount(), 0);
+    EXPECT_EQ(form->brain.caption(), "Not found");
+    EXPECT_EQ(form->databaseline.caption(), "None");
+    EXPECT_EQ(form->known.caption(), "1") << "deleting leaves the count as it was";
+}
+
+TEST_F(Brain, TheNavigatorMovesEditsAndAsksBeforeDeleting)
+{
+    startWith({knight("A.ROM"), knight("B.ROM")});
+    form->DBNavigator.click(Navigator::Key::Next);
+    EXPECT_EQ(form->EditMediumname.text(), "B.ROM");
+    form->EditGamename.edit("Renamed");
+    form->DBNavigator.click(Navigator::Key::First); // a move posts the change
+    form->DBNavigator.click(Navigator::Key::Last);
+    EXPECT_EQ(form->EditGamename.text(), "Renamed");
+
+    dialogs.answers = {false};
+    form->DBNavigator.click(Navigator::Key::Delete);
+    EXPECT_EQ(dialogs.shown.back(), (FakeDialogs::Shown{"okcancel", "Delete record?"}));
+    EXPECT_EQ(table.recordCount(), 2);
+    dialogs.answers = {true};
+    form->DBNavigator.click(Navigator::Key::Delete);
+    EXPECT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(form->EditMediumname.text(), "A.ROM") << "the last record's predecessor";
+
+    form->DBNavigator.click(Navigator::Key::Insert);
+    form->EditMediumname.edit("C.ROM");
+    form->DBNavigator.click(Navigator::Key::Post);
+    EXPECT_EQ(table.recordCount(), 2);
+    EXPECT_EQ(form->EditMediumname.text(), "C.ROM");
+}
+
+} // namespace
+} // namespace fern::test
