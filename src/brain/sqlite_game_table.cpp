@@ -1,0 +1,542 @@
+#include "brain/sqlite_game_table.h"
+
+#include "core/error.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace fern {
+
+namespace {
+
+constexpr const char* FieldNames[] = {"Gamemedium", "Gamename", "Mediumname", "Romtype", "Memory", "Videomemory",
+                                      "MSXtype",    "SCC",      "FMPAC",      "Imagename", "Track"};
+static_assert(std::size(FieldNames) == std::size(FieldWidths));
+constexpr int KeyIndex = static_cast<int>(Field::Mediumname);
+
+std::string columnList()
+{
+    std::string list;
+    for (const char* name : FieldNames)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+/// The first `width` bytes of `value`, backed off to the start of a UTF-8 character the cut would
+/// split. Bytes that do not form UTF-8 are cut where the width says.
+std::string cut(const std::string& value, std::size_t width)
+{
+    if (value.size() <= width)
+        return value;
+    for (std::size_t back = 1; back <= 3 && back <= width; ++back) {
+        const auto lead = static_cast<unsigned char>(value[width - back]);
+        if ((lead & 0xC0) == 0x80)
+            continue; // a continuation byte: the character starts further back
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        return value.substr(0, length > back ? width - back : width);
+    }
+    return value.substr(0, width);
+}
+
+Error recordLost() { return Error("The game record no longer exists; another program may have deleted it."); }
+
+Error emptyTable() { return Error("The game table has no record."); }
+
+} // namespace
+
+const std::string& gameTableSchema()
+{
+    static const std::string schema = [] {
+        std::string columns;
+        for (const char* name : FieldNames)
+            columns += (columns.empty() ? "" : ", ") + std::string(name) + " TEXT";
+        return "CREATE TABLE games (" + columns + ");\nCREATE INDEX games_by_mediumname ON games (Mediumname);\n";
+    }();
+    return schema;
+}
+
+void createGameTable(const std::string& path)
+{
+    // Made exclusively, so an existing table (perhaps the player's) is never opened for the schema.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw Error(path + " exists already; a game table is never replaced");
+        throw cannotCreateFile(path);
+    }
+    ::close(fd);
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    if (opened != SQLITE_OK || sqlite3_exec(db.get(), gameTableSchema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::remove(path.c_str());
+        throw cannotCreateFile(path);
+    }
+}
+
+std::optional<std::string> storedValue(Field field, const std::string& value)
+{
+    std::string stored = cut(value, static_cast<std::size_t>(FieldWidths[static_cast<int>(field)]));
+    if (field == Field::Romtype)
+        stored.erase(stored.find_last_not_of(' ') + 1);
+    if (stored.empty())
+        return std::nullopt;
+    return stored;
+}
+
+void SqliteGameTable::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+void SqliteGameTable::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+/// One use of a prepared statement: binds, steps, reads; resets the statement when it ends.
+class SqliteGameTable::Run {
+public:
+    Run(const SqliteGameTable& table, const Statement& statement) : m_table(table), m_statement(statement.get()) {}
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    ~Run()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+
+    Run& bind(int index, const std::optional<std::string>& text)
+    {
+        // Bound as bytes with their length: a name that is not UTF-8 is stored unchanged.
+        const int rc = text ? sqlite3_bind_text(m_statement, index, text->data(), static_cast<int>(text->size()),
+                                                SQLITE_TRANSIENT)
+                            : sqlite3_bind_null(m_statement, index);
+        if (rc != SQLITE_OK)
+            m_table.fail();
+        return *this;
+    }
+    Run& bind(int index, std::int64_t number)
+    {
+        if (sqlite3_bind_int64(m_statement, index, number) != SQLITE_OK)
+            m_table.fail();
+        return *this;
+    }
+    /// True when a row came, false when the statement is done.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            m_table.fail();
+        return rc == SQLITE_ROW;
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    std::optional<std::string> text(int column) const
+    {
+        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+            return std::nullopt;
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+        return std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
+    }
+
+private:
+    const SqliteGameTable& m_table;
+    sqlite3_stmt* m_statement;
+};
+
+/// A write transaction: rolled back unless committed.
+class SqliteGameTable::Transaction {
+public:
+    explicit Transaction(SqliteGameTable& table) : m_table(table) { Run(table, table.m_statements->begin).step(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction()
+    {
+        if (!m_committed && m_table.m_db)
+            sqlite3_exec(m_table.m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit()
+    {
+        Run(m_table, m_table.m_statements->commit).step();
+        m_committed = true;
+    }
+
+private:
+    SqliteGameTable& m_table;
+    bool m_committed = false;
+};
+
+SqliteGameTable::SqliteGameTable() = default;
+
+SqliteGameTable::~SqliteGameTable() = default;
+
+void SqliteGameTable::fail() const { throw Error(sqlite3_errmsg(m_db.get())); }
+
+sqlite3* SqliteGameTable::database() const
+{
+    if (!m_db)
+        throw Error("The game table is not open.");
+    return m_db.get();
+}
+
+SqliteGameTable::Statement SqliteGameTable::prepare(const std::string& sql) const
+{
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(database(), sql.c_str(), static_cast<int>(sql.size()) + 1,
+                                      SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        fail();
+    return statement;
+}
+
+void SqliteGameTable::checkLayout(const std::string& path) const
+{
+    // SQLite opens any file; reading the schema is the first thing that tells a table from the rest.
+    const Error notGameTable(path + " is not a game table");
+    sqlite3_stmt* raw = nullptr;
+    const char* sql = "SELECT name FROM pragma_table_info('games') ORDER BY cid";
+    if (sqlite3_prepare_v2(database(), sql, -1, &raw, nullptr) != SQLITE_OK)
+        throw notGameTable;
+    const Statement columns(raw);
+    std::size_t count = 0;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (count >= FieldCount || !name || std::string(name) != FieldNames[count])
+            throw notGameTable;
+        ++count;
+    }
+    if (rc != SQLITE_DONE || count != FieldCount)
+        throw notGameTable;
+}
+
+void SqliteGameTable::open(const std::string& path)
+{
+    close();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    m_db.reset(raw);
+    if (rc != SQLITE_OK) {
+        close();
+        throw cannotOpenFile(path);
+    }
+    try {
+        sqlite3_busy_timeout(m_db.get(), 1000);
+        checkLayout(path);
+        if (sqlite3_exec(m_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+        const std::string select = "SELECT rowid, " + columnList() + " FROM games ";
+        const std::string forward = " ORDER BY Mediumname, rowid LIMIT 1";
+        const std::string backward = " ORDER BY Mediumname DESC, rowid DESC LIMIT 1";
+        m_statements = std::make_unique<Statements>(Statements{
+            .count = prepare("SELECT count(*) FROM games"),
+            .first = prepare(select + forward),
+            .last = prepare(select + backward),
+            .read = prepare(select + "WHERE rowid = ?1"),
+            .nextAfterKey = prepare(select + "WHERE (Mediumname, rowid) > (?1, ?2)" + forward),
+            .nextAfterNull = prepare(select + "WHERE Mediumname IS NULL AND rowid > ?2 ORDER BY rowid LIMIT 1"),
+            .firstWithKey = prepare(select + "WHERE Mediumname IS NOT NULL" + forward),
+            .priorBeforeKey = prepare(select + "WHERE (Mediumname, rowid) < (?1, ?2)" + backward),
+            .priorBeforeNull = prepare(select + "WHERE Mediumname IS NULL AND rowid < ?2 ORDER BY rowid DESC LIMIT 1"),
+            .lastWithoutKey = prepare(select + "WHERE Mediumname IS NULL ORDER BY rowid DESC LIMIT 1"),
+            .keyed = prepare(select + "WHERE Mediumname = ?1 ORDER BY rowid LIMIT 1"),
+            .position = prepare("SELECT (SELECT count(*) FROM games WHERE Mediumname IS NULL)"
+                                " + (SELECT count(*) FROM games WHERE Mediumname < ?1)"),
+            .insert = prepare("INSERT INTO games (" + columnList() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+            .remove = prepare("DELETE FROM games WHERE rowid = ?1"),
+            .begin = prepare("BEGIN IMMEDIATE"),
+            .commit = prepare("COMMIT"),
+        });
+        makeCurrent(fetch(m_statements->first));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void SqliteGameTable::close()
+{
+    m_statements.reset();
+    m_db.reset();
+    m_rowid.reset();
+    m_record = {};
+    dropEdit();
+}
+
+bool SqliteGameTable::isOpen() const { return m_db != nullptr; }
+
+int SqliteGameTable::recordCount()
+{
+    database();
+    Run run(*this, m_statements->count);
+    run.step();
+    return static_cast<int>(run.integer(0));
+}
+
+bool SqliteGameTable::hasCurrent() const { return m_rowid.has_value() || m_state == State::Insert; }
+
+std::optional<SqliteGameTable::Row> SqliteGameTable::fetch(Run& run)
+{
+    if (!run.step())
+        return std::nullopt;
+    Row row{run.integer(0), {}};
+    for (std::size_t i = 0; i < FieldCount; ++i)
+        row.values[i] = run.text(static_cast<int>(i) + 1);
+    return row;
+}
+
+std::optional<SqliteGameTable::Row> SqliteGameTable::fetch(const Statement& statement)
+{
+    database();
+    Run run(*this, statement);
+    return fetch(run);
+}
+
+std::optional<SqliteGameTable::Row> SqliteGameTable::fetchNear(const Statement& statement,
+                                                               const std::optional<std::string>& key, std::int64_t rowid)
+{
+    Run run(*this, statement);
+    if (key)
+        run.bind(1, key);
+    run.bind(2, rowid);
+    return fetch(run);
+}
+
+std::optional<SqliteGameTable::Row> SqliteGameTable::successor(const std::optional<std::string>& key, std::int64_t rowid)
+{
+    // Records without a key come first, and they do not compare with a key: a walk of their own.
+    if (key)
+        return fetchNear(m_statements->nextAfterKey, key, rowid);
+    if (auto row = fetchNear(m_statements->nextAfterNull, key, rowid))
+        return row;
+    return fetch(m_statements->firstWithKey);
+}
+
+std::optional<SqliteGameTable::Row> SqliteGameTable::predecessor(const std::optional<std::string>& key, std::int64_t rowid)
+{
+    if (!key)
+        return fetchNear(m_statements->priorBeforeNull, key, rowid);
+    if (auto row = fetchNear(m_statements->priorBeforeKey, key, rowid))
+        return row;
+    return fetch(m_statements->lastWithoutKey);
+}
+
+void SqliteGameTable::makeCurrent(const std::optional<Row>& row)
+{
+    m_rowid = row ? std::optional(row->rowid) : std::nullopt;
+    m_record = row ? row->values : Values{};
+}
+
+std::optional<SqliteGameTable::Row> SqliteGameTable::read(std::int64_t rowid)
+{
+    Run run(*this, m_statements->read);
+    run.bind(1, rowid);
+    return fetch(run);
+}
+
+void SqliteGameTable::dropEdit()
+{
+    m_edit = {};
+    m_changed = {};
+    m_state = State::Browse;
+}
+
+bool SqliteGameTable::modified() const
+{
+    return std::any_of(m_changed.begin(), m_changed.end(), [](bool changed) { return changed; });
+}
+
+void SqliteGameTable::leaveRecord()
+{
+    if (m_state == State::Browse)
+        return;
+    if (modified())
+        post();
+    else
+        dropEdit();
+}
+
+void SqliteGameTable::first()
+{
+    leaveRecord();
+    makeCurrent(fetch(m_statements->first));
+}
+
+void SqliteGameTable::last()
+{
+    leaveRecord();
+    makeCurrent(fetch(m_statements->last));
+}
+
+void SqliteGameTable::next()
+{
+    leaveRecord();
+    if (!m_rowid)
+        return makeCurrent(fetch(m_statements->first));
+    if (auto row = successor(m_record[KeyIndex], *m_rowid))
+        makeCurrent(row);
+}
+
+void SqliteGameTable::prior()
+{
+    leaveRecord();
+    if (!m_rowid)
+        return makeCurrent(fetch(m_statements->first));
+    if (auto row = predecessor(m_record[KeyIndex], *m_rowid))
+        makeCurrent(row);
+}
+
+std::optional<std::string> SqliteGameTable::field(Field field) const
+{
+    const auto index = static_cast<std::size_t>(field);
+    if (m_state != State::Browse)
+        return m_edit[index];
+    return m_rowid ? m_record[index] : std::nullopt;
+}
+
+void SqliteGameTable::edit()
+{
+    database();
+    if (m_state != State::Browse)
+        return;
+    if (!m_rowid)
+        throw emptyTable();
+    m_edit = m_record;
+    m_changed = {};
+    m_state = State::Edit;
+}
+
+void SqliteGameTable::setField(Field field, const std::string& value)
+{
+    edit();
+    const auto index = static_cast<std::size_t>(field);
+    auto stored = storedValue(field, value);
+    if (stored != m_edit[index]) {
+        m_edit[index] = std::move(stored);
+        m_changed[index] = true;
+    }
+}
+
+std::int64_t SqliteGameTable::insertRow(const Values& values)
+{
+    Run run(*this, m_statements->insert);
+    for (std::size_t i = 0; i < FieldCount; ++i)
+        run.bind(static_cast<int>(i) + 1, values[i]);
+    run.step();
+    return sqlite3_last_insert_rowid(database());
+}
+
+void SqliteGameTable::post()
+{
+    if (m_state == State::Browse)
+        return;
+    Transaction transaction(*this);
+    std::int64_t rowid;
+    if (m_state == State::Insert) {
+        rowid = insertRow(m_edit);
+    } else {
+        rowid = *m_rowid;
+        if (modified()) {
+            // Only the changed columns: another running copy's change to other fields survives.
+            std::string sql;
+            for (std::size_t i = 0; i < FieldCount; ++i)
+                if (m_changed[i])
+                    sql += (sql.empty() ? "UPDATE games SET " : ", ") + std::string(FieldNames[i]) + " = ?" +
+                           std::to_string(i + 1);
+            const Statement update = prepare(sql + " WHERE rowid = ?12");
+            Run run(*this, update);
+            for (std::size_t i = 0; i < FieldCount; ++i)
+                if (m_changed[i])
+                    run.bind(static_cast<int>(i) + 1, m_edit[i]);
+            run.bind(12, rowid).step();
+            if (sqlite3_changes(database()) == 0)
+                throw recordLost();
+        }
+    }
+    auto row = read(rowid);
+    if (!row)
+        throw recordLost();
+    transaction.commit();
+    makeCurrent(row);
+    dropEdit();
+}
+
+void SqliteGameTable::cancel() { dropEdit(); }
+
+void SqliteGameTable::remove()
+{
+    database();
+    if (m_state == State::Insert)
+        return dropEdit(); // the unposted record is not in the file: dropping it is its removal
+    dropEdit();
+    if (!m_rowid)
+        throw emptyTable();
+    auto target = successor(m_record[KeyIndex], *m_rowid);
+    if (!target)
+        target = predecessor(m_record[KeyIndex], *m_rowid);
+    Transaction transaction(*this);
+    Run(*this, m_statements->remove).bind(1, *m_rowid).step();
+    transaction.commit();
+    makeCurrent(target);
+}
+
+void SqliteGameTable::insert(const std::vector<std::string>& values)
+{
+    leaveRecord();
+    Values record;
+    for (std::size_t i = 0; i < std::min(values.size(), FieldCount); ++i)
+        record[i] = storedValue(static_cast<Field>(i), values[i]);
+    Transaction transaction(*this);
+    const auto row = read(insertRow(record));
+    transaction.commit();
+    makeCurrent(row);
+}
+
+void SqliteGameTable::insertEmpty()
+{
+    leaveRecord();
+    dropEdit();
+    m_state = State::Insert;
+}
+
+void SqliteGameTable::refresh()
+{
+    leaveRecord();
+    if (!m_rowid)
+        return makeCurrent(fetch(m_statements->first));
+    if (auto row = read(*m_rowid))
+        return makeCurrent(row);
+    // Gone under us: settle where a removal would have left us.
+    auto target = successor(m_record[KeyIndex], *m_rowid);
+    makeCurrent(target ? target : predecessor(m_record[KeyIndex], *m_rowid));
+}
+
+GameTable::State SqliteGameTable::state() const { return m_state; }
+
+std::optional<int> SqliteGameTable::positionOf(const std::string& key)
+{
+    database();
+    {
+        Run exists(*this, m_statements->keyed);
+        if (!exists.bind(1, key).step())
+            return std::nullopt;
+    }
+    Run run(*this, m_statements->position);
+    run.bind(1, key).step();
+    return static_cast<int>(run.integer(0));
+}
+
+bool SqliteGameTable::locate(const std::string& key)
+{
+    leaveRecord();
+    Run run(*this, m_statements->keyed);
+    run.bind(1, key);
+    auto row = fetch(run);
+    if (!row)
+        return false;
+    makeCurrent(row);
+    return true;
+}
+
+} // namespace fern

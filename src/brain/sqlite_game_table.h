@@ -1,0 +1,113 @@
+#pragma once
+
+#include "brain/game_table.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fern {
+
+/// The SQL that makes an empty game table: the table `games` with one TEXT column per field, named
+/// and ordered as Field, and an index on Mediumname. The one definition of the file's layout.
+const std::string& gameTableSchema();
+
+/// Makes an empty game table file at `path`. Refuses (Error) when a file is there already, so a
+/// player's table is never replaced; fails with "Cannot create file %s" when it cannot be made.
+void createGameTable(const std::string& path);
+
+/// `value` as a field stores it: cut to the field's width in bytes without splitting a UTF-8
+/// character, Romtype without trailing blanks, the empty text as no value.
+std::optional<std::string> storedValue(Field field, const std::string& value);
+
+/// The game table in an SQLite file (MSXDATA/gamedata.db). Key order is byte order of Mediumname
+/// (records without a key first, ties by insertion); every post is one committed transaction that
+/// writes only the fields changed, so another running copy's changes to other fields survive.
+class SqliteGameTable : public GameTable {
+public:
+    SqliteGameTable();
+    ~SqliteGameTable() override;
+    SqliteGameTable(const SqliteGameTable&) = delete;
+    SqliteGameTable& operator=(const SqliteGameTable&) = delete;
+
+    void open(const std::string& path) override;
+    void close() override;
+    bool isOpen() const override;
+    int recordCount() override;
+    bool hasCurrent() const override;
+    void first() override;
+    void next() override;
+    void prior() override;
+    void last() override;
+    std::optional<std::string> field(Field field) const override;
+    void edit() override;
+    void setField(Field field, const std::string& value) override;
+    void post() override;
+    void cancel() override;
+    void remove() override;
+    void insert(const std::vector<std::string>& values) override;
+    void insertEmpty() override;
+    void refresh() override;
+    State state() const override;
+    std::optional<int> positionOf(const std::string& key) override;
+    bool locate(const std::string& key) override;
+
+private:
+    static constexpr std::size_t FieldCount = std::size(FieldWidths);
+    using Values = std::array<std::optional<std::string>, FieldCount>;
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    class Run;
+    class Transaction;
+
+    /// The statements, prepared once at open.
+    struct Statements {
+        Statement count, first, last, read, nextAfterKey, nextAfterNull, firstWithKey, priorBeforeKey,
+            priorBeforeNull, lastWithoutKey, keyed, position, insert, remove, begin, commit;
+    };
+
+    /// A row of the file: its rowid and its fields.
+    struct Row {
+        std::int64_t rowid;
+        Values values;
+    };
+
+    [[noreturn]] void fail() const;
+    sqlite3* database() const;
+    Statement prepare(const std::string& sql) const;
+    void checkLayout(const std::string& path) const;
+    std::optional<Row> fetch(Run& run);
+    std::optional<Row> fetch(const Statement& statement);
+    std::optional<Row> fetchNear(const Statement& statement, const std::optional<std::string>& key, std::int64_t rowid);
+    std::optional<Row> read(std::int64_t rowid);
+    /// The record after / before (key, rowid) in key order, whether or not that record still exists.
+    std::optional<Row> successor(const std::optional<std::string>& key, std::int64_t rowid);
+    std::optional<Row> predecessor(const std::optional<std::string>& key, std::int64_t rowid);
+    void makeCurrent(const std::optional<Row>& row);
+    std::int64_t insertRow(const Values& values);
+    bool modified() const;
+    void dropEdit();
+    /// Posts a changed edit or insert, drops an unchanged one: what every move does first.
+    void leaveRecord();
+
+    std::unique_ptr<sqlite3, DatabaseCloser> m_db;
+    std::unique_ptr<Statements> m_statements;
+    std::optional<std::int64_t> m_rowid;
+    Values m_record;
+    Values m_edit;
+    std::array<bool, FieldCount> m_changed{};
+    State m_state = State::Browse;
+};
+
+} // namespace fern

@@ -1,0 +1,312 @@
+#include "brain/sqlite_game_table.h"
+#include "core/error.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fern {
+namespace {
+
+namespace fs = std::filesystem;
+using Text = std::optional<std::string>;
+
+const std::string Gone = "The game record no longer exists; another program may have deleted it.";
+
+class GameTableFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("fern-table-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "gamedata.db").string();
+        createGameTable(path);
+        table.open(path);
+    }
+    void TearDown() override
+    {
+        table.close();
+        fs::remove_all(dir);
+    }
+    /// Adds records whose Mediumname is each key and whose Gamename numbers them in insertion order.
+    void seed(const std::vector<Text>& keys)
+    {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            table.insert({"Rom", std::to_string(i), keys[i].value_or("")});
+    }
+    /// The Gamename of every record, visited with next from the first.
+    std::vector<std::string> walk()
+    {
+        std::vector<std::string> names;
+        table.first();
+        for (int i = 0; i < table.recordCount(); ++i, table.next())
+            names.push_back(table.field(Field::Gamename).value_or("-"));
+        return names;
+    }
+    /// What another running copy of the program sees in the file.
+    Text stored(Field field, const std::string& key)
+    {
+        SqliteGameTable other;
+        other.open(path);
+        EXPECT_TRUE(other.locate(key));
+        return other.field(field);
+    }
+
+    fs::path dir;
+    std::string path;
+    SqliteGameTable table;
+};
+
+TEST_F(GameTableFile, AnEmptyTableHasNoCurrentRecordAndMovesHarmlessly)
+{
+    const std::vector<std::function<void()>> moves = {[&] { table.first(); }, [&] { table.next(); },
+                                                      [&] { table.prior(); }, [&] { table.last(); },
+                                                      [&] { table.refresh(); }};
+    for (const auto& move : moves) {
+        move();
+        EXPECT_EQ(table.recordCount(), 0);
+        EXPECT_FALSE(table.hasCurrent());
+        for (int f = 0; f < 11; ++f)
+            EXPECT_EQ(table.field(static_cast<Field>(f)), std::nullopt);
+    }
+    EXPECT_EQ(table.positionOf("game.rom"), std::nullopt);
+    EXPECT_EQ(table.positionOf(""), std::nullopt);
+    EXPECT_FALSE(table.locate("game.rom"));
+    EXPECT_THROW(table.edit(), Error);
+    EXPECT_THROW(table.remove(), Error);
+}
+
+TEST_F(GameTableFile, VisitsRecordsInByteOrderOfTheKeyWithoutKeysFirstAndTiesAsInserted)
+{
+    seed({"b", "a.rom", std::nullopt, "A.ROM", "a.rom", std::nullopt, "B", "caf\xE9.rom"});
+    const std::vector<std::string> order = {"2", "5", "3", "6", "1", "4", "0", "7"};
+    EXPECT_EQ(walk(), order);
+
+    table.last();
+    table.next();
+    EXPECT_EQ(table.field(Field::Gamename), "7") << "next on the last record stays";
+    std::vector<std::string> backwards;
+    for (int i = 0; i < 8; ++i, table.prior())
+        backwards.push_back(*table.field(Field::Gamename));
+    EXPECT_EQ(backwards, std::vector<std::string>(order.rbegin(), order.rend()));
+    EXPECT_EQ(table.field(Field::Gamename), "2") << "prior on the first record stays";
+
+    struct Case { std::string key; std::optional<int> position; const char* first; };
+    for (const auto& c : {Case{"A.ROM", 2, "3"}, Case{"B", 3, "6"}, Case{"a.rom", 4, "1"}, Case{"b", 6, "0"},
+                          Case{"caf\xE9.rom", 7, "7"}, Case{"a.ROM", std::nullopt, nullptr},
+                          Case{"", std::nullopt, nullptr}, Case{"zzz", std::nullopt, nullptr}}) {
+        table.first();
+        EXPECT_EQ(table.positionOf(c.key), c.position) << c.key;
+        EXPECT_EQ(table.locate(c.key), c.first != nullptr) << c.key;
+        EXPECT_EQ(table.field(Field::Gamename), c.first ? c.first : "2") << c.key;
+    }
+}
+
+TEST_F(GameTableFile, WritesValuesCutToTheirWidthAndTrimsOnlyTheMapperType)
+{
+    const std::string sixty(60, 'x');
+    const std::string name49 = std::string(49, 'a') + "\xC3\xA9"; // the é would straddle byte 50
+    struct Case { Field field; std::string value; Text stored; };
+    for (const auto& c : {Case{Field::Mediumname, sixty, sixty.substr(0, 50)},
+                          Case{Field::Gamename, name49, std::string(49, 'a')},
+                          Case{Field::Gamename, std::string(48, 'a') + "\xE2\x82\xAC", std::string(48, 'a')},
+                          Case{Field::Gamename, std::string(48, 'a') + "\xC3\xA9", std::string(48, 'a') + "\xC3\xA9"},
+                          Case{Field::Gamename, "caf\xE9 \xFF", "caf\xE9 \xFF"},
+                          Case{Field::MSXtype, "MSX2+", "MSX2+"},
+                          Case{Field::Romtype, "Konami5 8kB  ", "Konami5 8kB"},
+                          Case{Field::Romtype, "ASCII 8kB     ", "ASCII 8kB"},
+                          Case{Field::Romtype, "   ", std::nullopt},
+                          Case{Field::FMPAC, "FM-PAC OPL2 (Adlib) ", "FM-PAC OPL2 (Adlib) "},
+                          Case{Field::Track, "", std::nullopt}}) {
+        table.insert({"Rom", "Game", "key.rom", "ASCII 16kB", "128", "128", "MSX1", "No", "x", "none.bmp", "7"});
+        table.edit();
+        table.setField(c.field, c.value);
+        table.post();
+        const std::string key = c.field == Field::Mediumname ? *c.stored : "key.rom";
+        EXPECT_EQ(table.field(c.field), c.stored) << c.value;
+        EXPECT_EQ(stored(c.field, key), c.stored) << c.value;
+        table.remove();
+    }
+}
+
+TEST_F(GameTableFile, KeepsBlanksAroundTheKeyAndFindsNamesThatAreNotUtf8)
+{
+    seed({" a.rom ", "caf\xE9.rom"});
+    EXPECT_EQ(table.positionOf(" a.rom "), 0);
+    EXPECT_EQ(table.positionOf("a.rom"), std::nullopt);
+    EXPECT_TRUE(table.locate("caf\xE9.rom"));
+    EXPECT_EQ(table.field(Field::Mediumname), "caf\xE9.rom");
+}
+
+TEST_F(GameTableFile, InsertWithValuesFillsTheFirstFieldsAndBecomesCurrent)
+{
+    seed({"z.rom"});
+    table.insert({"Rom", "Game", "game.rom", "Konami 8kB "});
+    EXPECT_EQ(table.recordCount(), 2);
+    EXPECT_EQ(table.state(), GameTable::State::Browse);
+    const std::vector<Text> expected = {"Rom", "Game", "game.rom", "Konami 8kB", std::nullopt, std::nullopt,
+                                        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    for (int f = 0; f < 11; ++f)
+        EXPECT_EQ(table.field(static_cast<Field>(f)), expected[f]) << f;
+    EXPECT_EQ(stored(Field::Romtype, "game.rom"), "Konami 8kB");
+}
+
+TEST_F(GameTableFile, RemovingMakesTheFollowingRecordCurrentElseThePreceding)
+{
+    struct Case { std::vector<Text> keys; std::string removed; Text current; int left; };
+    for (const auto& c : {Case{{"a", "b", "c"}, "1", "2", 2}, Case{{"a", "b", "c"}, "2", "1", 2},
+                          Case{{"a", "b", "c"}, "0", "1", 2}, Case{{std::nullopt, "a"}, "0", "1", 1},
+                          Case{{"a", std::nullopt}, "0", "1", 1}, Case{{"a", std::nullopt}, "1", "0", 1},
+                          Case{{"a", "a", "a"}, "1", "2", 2}, Case{{"only"}, "0", std::nullopt, 0}}) {
+        seed(c.keys);
+        table.first();
+        while (table.field(Field::Gamename) != c.removed)
+            table.next();
+        table.remove();
+        EXPECT_EQ(table.field(Field::Gamename), c.current) << c.removed;
+        EXPECT_EQ(table.hasCurrent(), c.current.has_value());
+        EXPECT_EQ(table.recordCount(), c.left);
+        while (table.recordCount() > 0)
+            table.remove();
+    }
+}
+
+TEST_F(GameTableFile, AnEmptyInsertBecomesARecordOnlyWhenPostedOrMovedAwayFromWithChanges)
+{
+    enum class End { Cancel, Post, Move };
+    struct Case { bool typed; End end; int count; Text current; };
+    for (const auto& c : {Case{false, End::Cancel, 1, "first"}, Case{true, End::Cancel, 1, "first"},
+                          Case{false, End::Move, 1, "first"}, Case{true, End::Move, 2, "new"},
+                          Case{true, End::Post, 2, "new"}, Case{false, End::Post, 2, std::nullopt}}) {
+        table.insert({"Rom", "first", "m.rom"});
+        table.insertEmpty();
+        EXPECT_EQ(table.state(), GameTable::State::Insert);
+        EXPECT_EQ(table.field(Field::Gamename), std::nullopt);
+        if (c.typed) {
+            table.setField(Field::Gamename, "new");
+            table.setField(Field::Mediumname, "z.rom");
+        }
+        if (c.end == End::Cancel)
+            table.cancel();
+        else if (c.end == End::Post)
+            table.post();
+        else
+            table.next();
+        EXPECT_EQ(table.state(), GameTable::State::Browse);
+        EXPECT_EQ(table.recordCount(), c.count);
+        EXPECT_EQ(table.field(Field::Gamename), c.current);
+        table.close();
+        fs::remove(path);
+        createGameTable(path);
+        table.open(path);
+    }
+}
+
+TEST_F(GameTableFile, APostWritesOnlyTheChangedFieldsAndRereadsTheRecord)
+{
+    table.insert({"Rom", "Game", "game.rom", "ASCII 16kB", "128", "128", "MSX1"});
+    table.edit();
+    table.setField(Field::MSXtype, "MSX2");
+    SqliteGameTable other;
+    other.open(path);
+    other.setField(Field::Track, "12");
+    other.post();
+    table.post();
+    EXPECT_EQ(table.field(Field::Track), "12");
+    EXPECT_EQ(stored(Field::Track, "game.rom"), "12");
+    EXPECT_EQ(stored(Field::MSXtype, "game.rom"), "MSX2");
+}
+
+TEST_F(GameTableFile, AnEditOfARecordAnotherProgramDeletedFailsOnlyWhenItHasChanges)
+{
+    enum class Step { Post, Move, Locate };
+    struct Case { bool changed; Step step; bool fails; };
+    for (const auto& c : {Case{true, Step::Post, true}, Case{true, Step::Move, true}, Case{true, Step::Locate, true},
+                          Case{false, Step::Move, false}, Case{false, Step::Locate, false}}) {
+        table.insert({"Rom", "Game", "game.rom"});
+        table.insert({"Rom", "Keep", "keep.rom"});
+        ASSERT_TRUE(table.locate("game.rom"));
+        table.edit();
+        if (c.changed)
+            table.setField(Field::Track, "3");
+        SqliteGameTable other;
+        other.open(path);
+        other.remove();
+        auto step = [&] {
+            if (c.step == Step::Post)
+                table.post();
+            else if (c.step == Step::Move)
+                table.next();
+            else
+                table.locate("keep.rom");
+        };
+        if (c.fails) {
+            try {
+                step();
+                ADD_FAILURE() << "no failure";
+            } catch (const Error& error) {
+                EXPECT_EQ(error.what(), Gone);
+            }
+            EXPECT_EQ(table.state(), GameTable::State::Edit);
+            table.cancel();
+        } else {
+            EXPECT_NO_THROW(step());
+            EXPECT_EQ(table.state(), GameTable::State::Browse);
+        }
+        EXPECT_EQ(table.recordCount(), 1);
+        table.first();
+        while (table.recordCount() > 0)
+            table.remove();
+    }
+}
+
+TEST_F(GameTableFile, OpensOnlyAnExistingFileWithTheGameTableLayout)
+{
+    const std::string missing = (dir / "missing.db").string();
+    const std::string text = (dir / "notes.db").string();
+    std::ofstream(text) << std::string(200, 'n');
+    auto database = [&](const std::string& name, const char* sql) {
+        const std::string file = (dir / name).string();
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        return file;
+    };
+    const std::string other = database("other.db", "CREATE TABLE songs (Track TEXT)");
+    const std::string fewer = database("fewer.db", "CREATE TABLE games (Gamemedium TEXT, Gamename TEXT)");
+    struct Case { std::string path; std::string text; };
+    for (const auto& c : {Case{missing, "Cannot open file " + missing}, Case{text, text + " is not a game table"},
+                          Case{other, other + " is not a game table"}, Case{fewer, fewer + " is not a game table"}}) {
+        SqliteGameTable fresh;
+        try {
+            fresh.open(c.path);
+            ADD_FAILURE() << c.path << " opened";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), c.text);
+        }
+        EXPECT_FALSE(fresh.isOpen());
+    }
+    EXPECT_FALSE(fs::exists(missing)) << "opening never creates a table";
+}
+
+TEST_F(GameTableFile, MakingATableNeverReplacesAnExistingFile)
+{
+    table.insert({"Rom", "Game", "game.rom"});
+    EXPECT_THROW(createGameTable(path), Error);
+    EXPECT_EQ(stored(Field::Gamename, "game.rom"), "Game");
+}
+
+} // namespace
+} // namespace fern
