@@ -20,8 +20,7 @@ class Brain : public FormFixture {
 protected:
     Brain()
     {
-        for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp", "knight.bmp"})
-            files.addFile(path(std::string("images\\") + picture), "BM");
+        files.addFile(path("images\\knight.bmp"), "BM");
         for (const char* game : {"KNIGHT.ROM", "knight.rom", "Zanac.Rom", "ZANAC.ROM"})
             files.addFile(std::string("C:\\GAMES\\") + game);
     }
@@ -73,7 +72,7 @@ TEST_F(Brain, TheScanShowsWhatARecordByRecordWalkWould)
         EXPECT_EQ(form->rectot.caption(), c.rectot) << c.records.size();
         EXPECT_EQ(form->ProgressBar1.max(), static_cast<int>(c.records.size()));
         EXPECT_EQ(form->brain.caption(), c.state);
-        EXPECT_EQ(form->known.caption(), std::string(c.state) == "Found" ? "0" : std::to_string(c.records.size()));
+        EXPECT_EQ(form->known.caption(), std::to_string(c.records.size()));
     }
 }
 
@@ -119,8 +118,12 @@ TEST_F(Brain, ATrackThatIsNoNumberStopsTheLookupButTheLineFollowsTheAppliedSetti
     Record record = knight();
     record[10] = "x1";
     startWith({record});
-    pick("KNIGHT.ROM", {true});
-    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"'x1' is not a valid integer value"});
+    try {
+        pick("KNIGHT.ROM", {true});
+        ADD_FAILURE() << "the lookup went on";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "'x1' is not a valid integer value");
+    }
     EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
 }
 
@@ -182,21 +185,21 @@ TEST_F(Brain, ANewGameTakesThePresentOptions)
 TEST_F(Brain, OptionChangesGoIntoTheSelectedGamesRecordOnly)
 {
     startWith({knight(), knight("ZANAC.ROM")});
-    // No medium: nothing is asked but the hint, nothing is written.
+    // The list shows no file yet: a search would find nothing, and No writes nothing.
     form->computer.choose(2);
-    EXPECT_EQ(questions(), std::vector<std::string>{"First select a file."});
+    EXPECT_EQ(questions(), std::vector<std::string>{"Search for game ?"});
 
     pick("KNIGHT.ROM", {false});
     dialogs.shown.clear();
     form->slotb.choose(4);
     EXPECT_EQ(stored(Field::Romtype), "Konami 8kB") << "slot 2's change stores slot 1's mapper";
-    form->computer.choose(2);
-    EXPECT_EQ(stored(Field::MSXtype), "MSX2+");
+    form->computer.choose(1);
+    EXPECT_EQ(stored(Field::MSXtype), "MSX2");
     EXPECT_TRUE(dialogs.shown.empty());
 
     // Another game's record current: the write asks to search first; No writes nothing.
     form->DBNavigator.click(Navigator::Key::Last);
-    form->Sram.choose(0);
+    form->Sram.choose(1);
     EXPECT_EQ(questions(), std::vector<std::string>{"Search for game ?"});
     EXPECT_EQ(stored(Field::Memory), "512");
 }

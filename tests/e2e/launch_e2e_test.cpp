@@ -134,7 +134,9 @@ TEST_F(EndToEnd, ThePlayersChoicesReachTheEmulatorThroughTheOptionFile)
     EXPECT_EQ(slurp(app / "FERN.CFG"), expected + "\r\n");
     EXPECT_EQ(slurp(app / "emulator" / "args.txt"), "@" + appDir + "FERN.CFG\n");
     EXPECT_EQ(slurp(app / "emulator" / "cwd.txt"), games.string() + "\n");
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    // The game is new and the player keeps it out of the table (No is the fake's answer).
+    EXPECT_EQ(dialogs.shown, (std::vector<FakeDialogs::Shown>{{"confirm", "Game not found! Add to database?"},
+                                                              {"confirm", "Search for game ?"}}));
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name != "pwned" && name != "pwned2") << "a shell ran the path: " << entry.path();

@@ -32,7 +32,7 @@ TEST_F(StartUpSequence, SetsTheWindowStateBeforeItIsShown)
     EXPECT_LE(form->SongNumber, 72);
     EXPECT_EQ(form->default_.caption(), "C:\\FRONT\\");
     EXPECT_FALSE(form->default_.visible());
-    EXPECT_EQ(form->OpenDialog1.initialDirectory, "C:\\FRONT\\Images");
+    EXPECT_EQ(form->OpenDialog1.initialDirectory, "C:\\FRONT\\images") << "the pictures' folder as it is spelt";
     EXPECT_FALSE(form->window.visible()) << "start-up runs before the window is shown";
 }
 

@@ -77,6 +77,8 @@ protected:
         files.addFile("/app/images/msx1.bmp", "BM");
         files.addFile("/app/images/msx2.bmp", "BM");
         files.addFile("/app/images/msx2plus.bmp", "BM");
+        for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp"})
+            files.addFile(std::string("/app/images/") + picture, "BM");
         files.addFile("/app/settings.CFG", "100000500000002615#10000\r\n");
         files.addFile("/games/KNIGHT.ROM");
         files.addFile("/games/ZANAC.ROM");
@@ -402,7 +404,7 @@ protected:
     {
         files = FakeFileSystem('\\');
         files.volumeList = {"C:\\"};
-        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"})
+        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp", "brain.bmp", "brainactive.bmp", "none.bmp"})
             files.addFile(std::string("C:\\FRONT\\images\\") + picture, "BM");
         files.addFile("C:\\FRONT\\settings.CFG", "100000500000002615#10000\r\n");
         for (const char* game : {"A.ROM", "B.ROM", "KNIGHT.ROM"})
