@@ -26,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <functional>
@@ -343,6 +345,28 @@ TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
     view->buttonFor(form->toon)->click();
     EXPECT_FALSE(record->isVisible());
     EXPECT_EQ(view->frameGeometry().height(), 423);
+}
+
+TEST_F(Wiring, TheRecordPanelEditsTheTableThroughItsControlsAndNavigator)
+{
+    table.seed({{"Rom", "Aleste", "ALESTE.ROM"}, {"Rom", "Zanac", "ZANAC.ROM"}});
+    form->openTable();
+    form->toon2.setVisible(true);
+    view->buttonFor(form->toon)->click();
+    view->buttonFor(form->toon2)->click();
+    auto* name = find<QLineEdit>("EditGamename");
+    EXPECT_EQ(name->text(), "Aleste");
+    find<QToolButton>("DBNavigatorNext")->click();
+    EXPECT_EQ(name->text(), "Zanac");
+    // Typed into the box, posted by the navigator's post.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, " 2");
+    find<QToolButton>("DBNavigatorPost")->click();
+    find<QToolButton>("DBNavigatorFirst")->click();
+    find<QToolButton>("DBNavigatorLast")->click();
+    EXPECT_EQ(name->text(), "Zanac 2");
+    EXPECT_EQ(table.field(Field::Gamename), "Zanac 2");
 }
 
 TEST_F(Wiring, EachLevelFitsItsHeightBelowAWindowManagersFrame)
