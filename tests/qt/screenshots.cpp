@@ -1,19 +1,29 @@
-// Renders every window of the program, the main window at each of its three heights, into PNG
-// files for a person to look at: screenshots OUTPUT_DIR [APPLICATION_DIR] [GAME_DIR]
+// Renders every window of the program, the main window at each of its three heights (the third
+// with a record in the record panel) and the message boxes a new game brings, into PNG files for a
+// person to look at: screenshots OUTPUT_DIR [APPLICATION_DIR] [GAME_DIR]
+// Without GAME_DIR the program starts in a scratch folder holding one game file, KNIGHT.ROM. The
+// message boxes are the program's own; each is answered No (or OK) once it has been saved, so
+// nothing is added to the table.
 
-#include "fakes.h"
+#include "app/application.h"
 #include "msx/form1.h"
 #include "windows/reader.h"
-#include "app/application.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +44,34 @@ QWidget* topLevel(const char* name)
     return nullptr;
 }
 
+/// A file name made of a message's words: "Search for game ?" gives "dialog-search-for-game".
+QString dialogFile(const QString& text)
+{
+    QString name = "dialog";
+    for (const QString& word : text.toLower().split(QRegularExpression("[^a-z0-9]+"), Qt::SkipEmptyParts))
+        name += "-" + word;
+    return name + ".png";
+}
+
+/// Saves and answers every message box that the program opens, so that nothing waits for a person.
+void answerMessageBoxes(const QString& out)
+{
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, [out] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        std::printf("dialog: %s\n", qPrintable(box->text()));
+        save(box, out + "/" + dialogFile(box->text()));
+        for (auto answer : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+            if (QAbstractButton* button = box->button(answer)) {
+                button->click();
+                return;
+            }
+    });
+    watch->start(30);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,10 +86,15 @@ int main(int argc, char** argv)
     // Made absolute before the game folder becomes the working directory.
     if (argc > 2)
         options.applicationDirectory = std::filesystem::absolute(argv[2]).string() + "/";
-    if (argc > 3)
+    std::filesystem::path games;
+    if (argc > 3) {
         std::filesystem::current_path(argv[3]);
-    fern::test::FakeDialogs dialogs;
-    options.dialogs = &dialogs;
+    } else {
+        games = std::filesystem::temp_directory_path() / ("fern-screenshots-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(games);
+        std::ofstream(games / "KNIGHT.ROM");
+        std::filesystem::current_path(games);
+    }
     int status = 0;
     options.onShown = [&](fern::Forms& forms, QMainWindow& window) {
         fern::TForm1& form = forms.main;
@@ -59,7 +102,10 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             save(&window, out + QString("/main-level%1.png").arg(n));
         };
-        form.FileListBox1.select(0);
+        answerMessageBoxes(out);
+        const auto& games = form.FileListBox1.items();
+        const auto knight = std::find(games.begin(), games.end(), "KNIGHT.ROM");
+        form.FileListBox1.select(knight == games.end() ? 0 : static_cast<int>(knight - games.begin()));
         level(1);
         form.toonClick();
         level(2);
@@ -67,7 +113,21 @@ int main(int argc, char** argv)
         form.toon2Click();
         form.sccselect.choose(1);
         form.FMPACselect.choose(1);
+        // A record typed into the panel and never posted: the table is left as it was.
+        form.DBNavigatorClick(fern::Navigator::Key::Insert);
+        form.EditGamemedium.edit("Rom");
+        form.EditGamename.edit("Knightmare");
+        form.EditMediumname.edit("KNIGHT.ROM");
+        form.EditRomtype.edit("Konami 8kB ");
+        form.Editmemory.edit("128");
+        form.Editvideomemory.edit("128");
+        form.EditMSXtype.edit("MSX1");
+        form.EditSCC.edit("No");
+        form.EditFMPAC.edit("FM-PAC OFF");
+        form.Editimage.edit("none.bmp");
+        form.Edittrack.edit("3");
         level(3);
+        form.DBNavigatorClick(fern::Navigator::Key::Cancel);
 
         form.Showtips1Click();
         form.computerClick();
@@ -87,10 +147,12 @@ int main(int argc, char** argv)
                 status = 1;
             }
         }
-        for (const auto& shown : dialogs.shown)
-            std::printf("dialog %s: %s\n", shown.kind.c_str(), shown.text.c_str());
         QApplication::quit();
     };
     const int result = fern::runApplication(argc, argv, options);
+    if (!games.empty()) {
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(games);
+    }
     return status ? status : result;
 }
