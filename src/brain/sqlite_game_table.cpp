@@ -79,7 +79,7 @@ private:
 /// A write transaction: rolled back unless committed.
 class SqliteGameTable::Transaction {
 public:
-    explicit Transaction(SqliteGameTable& table) : m_table(table) { Run(table, table.m_statements->begin).step(); }
+    explicit Transaction(SqliteGameTable& table) : m_table(table) { Run(table, table.statements().begin).step(); }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction()
@@ -89,7 +89,7 @@ public:
     }
     void commit()
     {
-        Run(m_table, m_table.m_statements->commit).step();
+        Run(m_table, m_table.statements().commit).step();
         m_committed = true;
     }
 
@@ -109,6 +109,12 @@ sqlite3* SqliteGameTable::database() const
     if (!m_db)
         throw Error("The game table is not open.");
     return m_db.get();
+}
+
+SqliteGameTable::Statements& SqliteGameTable::statements() const
+{
+    database();
+    return *m_statements;
 }
 
 SqliteGameTable::Statement SqliteGameTable::prepare(const std::string& sql) const
@@ -159,7 +165,7 @@ void SqliteGameTable::open(const std::string& path)
             .begin = prepare("BEGIN IMMEDIATE"),
             .commit = prepare("COMMIT"),
         });
-        makeCurrent(fetch(m_statements->first));
+        makeCurrent(fetch(statements().first));
     } catch (...) {
         close();
         throw;
@@ -179,8 +185,7 @@ bool SqliteGameTable::isOpen() const { return m_db != nullptr; }
 
 int SqliteGameTable::recordCount()
 {
-    database();
-    Run run(*this, m_statements->count);
+    Run run(*this, statements().count);
     run.step();
     return static_cast<int>(run.integer(0));
 }
@@ -199,7 +204,6 @@ std::optional<SqliteGameTable::Row> SqliteGameTable::fetch(Run& run)
 
 std::optional<SqliteGameTable::Row> SqliteGameTable::fetch(const Statement& statement)
 {
-    database();
     Run run(*this, statement);
     return fetch(run);
 }
@@ -218,19 +222,19 @@ std::optional<SqliteGameTable::Row> SqliteGameTable::successor(const std::option
 {
     // Records without a key come first, and they do not compare with a key: a walk of their own.
     if (key)
-        return fetchNear(m_statements->nextAfterKey, key, rowid);
-    if (auto row = fetchNear(m_statements->nextAfterNull, key, rowid))
+        return fetchNear(statements().nextAfterKey, key, rowid);
+    if (auto row = fetchNear(statements().nextAfterNull, key, rowid))
         return row;
-    return fetch(m_statements->firstWithKey);
+    return fetch(statements().firstWithKey);
 }
 
 std::optional<SqliteGameTable::Row> SqliteGameTable::predecessor(const std::optional<std::string>& key, std::int64_t rowid)
 {
     if (!key)
-        return fetchNear(m_statements->priorBeforeNull, key, rowid);
-    if (auto row = fetchNear(m_statements->priorBeforeKey, key, rowid))
+        return fetchNear(statements().priorBeforeNull, key, rowid);
+    if (auto row = fetchNear(statements().priorBeforeKey, key, rowid))
         return row;
-    return fetch(m_statements->lastWithoutKey);
+    return fetch(statements().lastWithoutKey);
 }
 
 void SqliteGameTable::makeCurrent(const std::optional<Row>& row)
@@ -241,7 +245,7 @@ void SqliteGameTable::makeCurrent(const std::optional<Row>& row)
 
 std::optional<SqliteGameTable::Row> SqliteGameTable::read(std::int64_t rowid)
 {
-    Run run(*this, m_statements->read);
+    Run run(*this, statements().read);
     run.bind(1, rowid);
     return fetch(run);
 }
@@ -271,20 +275,20 @@ void SqliteGameTable::leaveRecord()
 void SqliteGameTable::first()
 {
     leaveRecord();
-    makeCurrent(fetch(m_statements->first));
+    makeCurrent(fetch(statements().first));
 }
 
 void SqliteGameTable::last()
 {
     leaveRecord();
-    makeCurrent(fetch(m_statements->last));
+    makeCurrent(fetch(statements().last));
 }
 
 void SqliteGameTable::next()
 {
     leaveRecord();
     if (!m_rowid)
-        return makeCurrent(fetch(m_statements->first));
+        return makeCurrent(fetch(statements().first));
     if (auto row = successor(m_record[KeyIndex], *m_rowid))
         makeCurrent(row);
 }
@@ -293,7 +297,7 @@ void SqliteGameTable::prior()
 {
     leaveRecord();
     if (!m_rowid)
-        return makeCurrent(fetch(m_statements->first));
+        return makeCurrent(fetch(statements().first));
     if (auto row = predecessor(m_record[KeyIndex], *m_rowid))
         makeCurrent(row);
 }
@@ -331,7 +335,7 @@ void SqliteGameTable::setField(Field field, const std::string& value)
 
 std::int64_t SqliteGameTable::insertRow(const Values& values)
 {
-    Run run(*this, m_statements->insert);
+    Run run(*this, statements().insert);
     for (std::size_t i = 0; i < FieldCount; ++i)
         run.bind(static_cast<int>(i) + 1, values[i]);
     run.step();
@@ -387,7 +391,7 @@ void SqliteGameTable::remove()
     if (!target)
         target = predecessor(m_record[KeyIndex], *m_rowid);
     Transaction transaction(*this);
-    Run(*this, m_statements->remove).bind(1, *m_rowid).step();
+    Run(*this, statements().remove).bind(1, *m_rowid).step();
     transaction.commit();
     makeCurrent(target);
 }
@@ -415,7 +419,7 @@ void SqliteGameTable::refresh()
 {
     leaveRecord();
     if (!m_rowid)
-        return makeCurrent(fetch(m_statements->first));
+        return makeCurrent(fetch(statements().first));
     if (auto row = read(*m_rowid))
         return makeCurrent(row);
     // Gone under us: settle where a removal would have left us.
@@ -427,13 +431,12 @@ GameTable::State SqliteGameTable::state() const { return m_state; }
 
 std::optional<int> SqliteGameTable::positionOf(const std::string& key)
 {
-    database();
     {
-        Run exists(*this, m_statements->keyed);
+        Run exists(*this, statements().keyed);
         if (!exists.bind(1, key).step())
             return std::nullopt;
     }
-    Run run(*this, m_statements->position);
+    Run run(*this, statements().position);
     run.bind(1, key).step();
     return static_cast<int>(run.integer(0));
 }
@@ -441,7 +444,7 @@ std::optional<int> SqliteGameTable::positionOf(const std::string& key)
 bool SqliteGameTable::locate(const std::string& key)
 {
     leaveRecord();
-    Run run(*this, m_statements->keyed);
+    Run run(*this, statements().keyed);
     run.bind(1, key);
     auto row = fetch(run);
     if (!row)

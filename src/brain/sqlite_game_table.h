@@ -90,7 +90,9 @@ private:
     };
 
     [[noreturn]] void fail() const;
+    /// The connection and its statements; fails when the table is not open.
     sqlite3* database() const;
+    Statements& statements() const;
     Statement prepare(const std::string& sql) const;
     void checkLayout(const std::string& path) const;
     std::optional<Row> fetch(Run& run);
