@@ -4,20 +4,12 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 
 namespace fern {
 
 namespace {
 
-constexpr const char* FieldNames[] = {"Gamemedium", "Gamename", "Mediumname", "Romtype", "Memory", "Videomemory",
-                                      "MSXtype",    "SCC",      "FMPAC",      "Imagename", "Track"};
-static_assert(std::size(FieldNames) == std::size(FieldWidths));
 constexpr int KeyIndex = static_cast<int>(Field::Mediumname);
 
 std::string columnList()
@@ -28,71 +20,11 @@ std::string columnList()
     return list;
 }
 
-/// The first `width` bytes of `value`, backed off to the start of a UTF-8 character the cut would
-/// split. Bytes that do not form UTF-8 are cut where the width says.
-std::string cut(const std::string& value, std::size_t width)
-{
-    if (value.size() <= width)
-        return value;
-    for (std::size_t back = 1; back <= 3 && back <= width; ++back) {
-        const auto lead = static_cast<unsigned char>(value[width - back]);
-        if ((lead & 0xC0) == 0x80)
-            continue; // a continuation byte: the character starts further back
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        return value.substr(0, length > back ? width - back : width);
-    }
-    return value.substr(0, width);
-}
-
 Error recordLost() { return Error("The game record no longer exists; another program may have deleted it."); }
 
 Error emptyTable() { return Error("The game table has no record."); }
 
 } // namespace
-
-const std::string& gameTableSchema()
-{
-    static const std::string schema = [] {
-        std::string columns;
-        for (const char* name : FieldNames)
-            columns += (columns.empty() ? "" : ", ") + std::string(name) + " TEXT";
-        return "CREATE TABLE games (" + columns + ");\nCREATE INDEX games_by_mediumname ON games (Mediumname);\n";
-    }();
-    return schema;
-}
-
-void createGameTable(const std::string& path)
-{
-    // Made exclusively, so an existing table (perhaps the player's) is never opened for the schema.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            throw Error(path + " exists already; a game table is never replaced");
-        throw cannotCreateFile(path);
-    }
-    ::close(fd);
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
-    if (opened != SQLITE_OK || sqlite3_exec(db.get(), gameTableSchema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::remove(path.c_str());
-        throw cannotCreateFile(path);
-    }
-}
-
-std::optional<std::string> storedValue(Field field, const std::string& value)
-{
-    std::string stored = cut(value, static_cast<std::size_t>(FieldWidths[static_cast<int>(field)]));
-    if (field == Field::Romtype)
-        stored.erase(stored.find_last_not_of(' ') + 1);
-    if (stored.empty())
-        return std::nullopt;
-    return stored;
-}
-
-void SqliteGameTable::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-
-void SqliteGameTable::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 /// One use of a prepared statement: binds, steps, reads; resets the statement when it ends.
 class SqliteGameTable::Run {
@@ -147,7 +79,7 @@ private:
 /// A write transaction: rolled back unless committed.
 class SqliteGameTable::Transaction {
 public:
-    explicit Transaction(SqliteGameTable& table) : m_table(table) { Run(table, table.m_statements->begin).step(); }
+    explicit Transaction(SqliteGameTable& table) : m_table(table) { Run(table, table.statements().begin).step(); }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction()
@@ -157,7 +89,7 @@ public:
     }
     void commit()
     {
-        Run(m_table, m_table.m_statements->commit).step();
+        Run(m_table, m_table.statements().commit).step();
         m_committed = true;
     }
 
@@ -179,6 +111,12 @@ sqlite3* SqliteGameTable::database() const
     return m_db.get();
 }
 
+SqliteGameTable::Statements& SqliteGameTable::statements() const
+{
+    database();
+    return *m_statements;
+}
+
 SqliteGameTable::Statement SqliteGameTable::prepare(const std::string& sql) const
 {
     sqlite3_stmt* raw = nullptr;
@@ -188,27 +126,6 @@ SqliteGameTable::Statement SqliteGameTable::prepare(const std::string& sql) cons
     if (rc != SQLITE_OK)
         fail();
     return statement;
-}
-
-void SqliteGameTable::checkLayout(const std::string& path) const
-{
-    // SQLite opens any file; reading the schema is the first thing that tells a table from the rest.
-    const Error notGameTable(path + " is not a game table");
-    sqlite3_stmt* raw = nullptr;
-    const char* sql = "SELECT name FROM pragma_table_info('games') ORDER BY cid";
-    if (sqlite3_prepare_v2(database(), sql, -1, &raw, nullptr) != SQLITE_OK)
-        throw notGameTable;
-    const Statement columns(raw);
-    std::size_t count = 0;
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-        if (count >= FieldCount || !name || std::string(name) != FieldNames[count])
-            throw notGameTable;
-        ++count;
-    }
-    if (rc != SQLITE_DONE || count != FieldCount)
-        throw notGameTable;
 }
 
 void SqliteGameTable::open(const std::string& path)
@@ -248,7 +165,7 @@ void SqliteGameTable::open(const std::string& path)
             .begin = prepare("BEGIN IMMEDIATE"),
             .commit = prepare("COMMIT"),
         });
-        makeCurrent(fetch(m_statements->first));
+        makeCurrent(fetch(statements().first));
     } catch (...) {
         close();
         throw;
@@ -268,8 +185,7 @@ bool SqliteGameTable::isOpen() const { return m_db != nullptr; }
 
 int SqliteGameTable::recordCount()
 {
-    database();
-    Run run(*this, m_statements->count);
+    Run run(*this, statements().count);
     run.step();
     return static_cast<int>(run.integer(0));
 }
@@ -288,7 +204,6 @@ std::optional<SqliteGameTable::Row> SqliteGameTable::fetch(Run& run)
 
 std::optional<SqliteGameTable::Row> SqliteGameTable::fetch(const Statement& statement)
 {
-    database();
     Run run(*this, statement);
     return fetch(run);
 }
@@ -307,19 +222,19 @@ std::optional<SqliteGameTable::Row> SqliteGameTable::successor(const std::option
 {
     // Records without a key come first, and they do not compare with a key: a walk of their own.
     if (key)
-        return fetchNear(m_statements->nextAfterKey, key, rowid);
-    if (auto row = fetchNear(m_statements->nextAfterNull, key, rowid))
+        return fetchNear(statements().nextAfterKey, key, rowid);
+    if (auto row = fetchNear(statements().nextAfterNull, key, rowid))
         return row;
-    return fetch(m_statements->firstWithKey);
+    return fetch(statements().firstWithKey);
 }
 
 std::optional<SqliteGameTable::Row> SqliteGameTable::predecessor(const std::optional<std::string>& key, std::int64_t rowid)
 {
     if (!key)
-        return fetchNear(m_statements->priorBeforeNull, key, rowid);
-    if (auto row = fetchNear(m_statements->priorBeforeKey, key, rowid))
+        return fetchNear(statements().priorBeforeNull, key, rowid);
+    if (auto row = fetchNear(statements().priorBeforeKey, key, rowid))
         return row;
-    return fetch(m_statements->lastWithoutKey);
+    return fetch(statements().lastWithoutKey);
 }
 
 void SqliteGameTable::makeCurrent(const std::optional<Row>& row)
@@ -330,7 +245,7 @@ void SqliteGameTable::makeCurrent(const std::optional<Row>& row)
 
 std::optional<SqliteGameTable::Row> SqliteGameTable::read(std::int64_t rowid)
 {
-    Run run(*this, m_statements->read);
+    Run run(*this, statements().read);
     run.bind(1, rowid);
     return fetch(run);
 }
@@ -360,20 +275,20 @@ void SqliteGameTable::leaveRecord()
 void SqliteGameTable::first()
 {
     leaveRecord();
-    makeCurrent(fetch(m_statements->first));
+    makeCurrent(fetch(statements().first));
 }
 
 void SqliteGameTable::last()
 {
     leaveRecord();
-    makeCurrent(fetch(m_statements->last));
+    makeCurrent(fetch(statements().last));
 }
 
 void SqliteGameTable::next()
 {
     leaveRecord();
     if (!m_rowid)
-        return makeCurrent(fetch(m_statements->first));
+        return makeCurrent(fetch(statements().first));
     if (auto row = successor(m_record[KeyIndex], *m_rowid))
         makeCurrent(row);
 }
@@ -382,7 +297,7 @@ void SqliteGameTable::prior()
 {
     leaveRecord();
     if (!m_rowid)
-        return makeCurrent(fetch(m_statements->first));
+        return makeCurrent(fetch(statements().first));
     if (auto row = predecessor(m_record[KeyIndex], *m_rowid))
         makeCurrent(row);
 }
@@ -420,7 +335,7 @@ void SqliteGameTable::setField(Field field, const std::string& value)
 
 std::int64_t SqliteGameTable::insertRow(const Values& values)
 {
-    Run run(*this, m_statements->insert);
+    Run run(*this, statements().insert);
     for (std::size_t i = 0; i < FieldCount; ++i)
         run.bind(static_cast<int>(i) + 1, values[i]);
     run.step();
@@ -476,7 +391,7 @@ void SqliteGameTable::remove()
     if (!target)
         target = predecessor(m_record[KeyIndex], *m_rowid);
     Transaction transaction(*this);
-    Run(*this, m_statements->remove).bind(1, *m_rowid).step();
+    Run(*this, statements().remove).bind(1, *m_rowid).step();
     transaction.commit();
     makeCurrent(target);
 }
@@ -504,7 +419,7 @@ void SqliteGameTable::refresh()
 {
     leaveRecord();
     if (!m_rowid)
-        return makeCurrent(fetch(m_statements->first));
+        return makeCurrent(fetch(statements().first));
     if (auto row = read(*m_rowid))
         return makeCurrent(row);
     // Gone under us: settle where a removal would have left us.
@@ -516,13 +431,12 @@ GameTable::State SqliteGameTable::state() const { return m_state; }
 
 std::optional<int> SqliteGameTable::positionOf(const std::string& key)
 {
-    database();
     {
-        Run exists(*this, m_statements->keyed);
+        Run exists(*this, statements().keyed);
         if (!exists.bind(1, key).step())
             return std::nullopt;
     }
-    Run run(*this, m_statements->position);
+    Run run(*this, statements().position);
     run.bind(1, key).step();
     return static_cast<int>(run.integer(0));
 }
@@ -530,7 +444,7 @@ std::optional<int> SqliteGameTable::positionOf(const std::string& key)
 bool SqliteGameTable::locate(const std::string& key)
 {
     leaveRecord();
-    Run run(*this, m_statements->keyed);
+    Run run(*this, statements().keyed);
     run.bind(1, key);
     auto row = fetch(run);
     if (!row)

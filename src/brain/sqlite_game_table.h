@@ -3,6 +3,7 @@
 #include "brain/game_table.h"
 
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace fern {
+
+/// The column of each field in the file, in Field order.
+inline constexpr const char* FieldNames[] = {"Gamemedium", "Gamename", "Mediumname", "Romtype", "Memory", "Videomemory",
+                                             "MSXtype",    "SCC",      "FMPAC",      "Imagename", "Track"};
+static_assert(std::size(FieldNames) == std::size(FieldWidths));
 
 /// The SQL that makes an empty game table: the table `games` with one TEXT column per field, named
 /// and ordered as Field, and an index on Mediumname. The one definition of the file's layout.
@@ -84,7 +90,9 @@ private:
     };
 
     [[noreturn]] void fail() const;
+    /// The connection and its statements; fails when the table is not open.
     sqlite3* database() const;
+    Statements& statements() const;
     Statement prepare(const std::string& sql) const;
     void checkLayout(const std::string& path) const;
     std::optional<Row> fetch(Run& run);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -299,6 +302,32 @@ TEST_F(GameTableFile, OpensOnlyAnExistingFileWithTheGameTableLayout)
         EXPECT_FALSE(fresh.isOpen());
     }
     EXPECT_FALSE(fs::exists(missing)) << "opening never creates a table";
+}
+
+TEST_F(GameTableFile, AFileThePlayerMayNotReadCannotBeOpened)
+{
+    constexpr uid_t Nobody = 65534;
+    table.close();
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+            ::_exit(2);
+        try {
+            SqliteGameTable unreadable;
+            unreadable.open(path);
+        } catch (const Error& error) {
+            ::_exit(error.what() == "Cannot open file " + path ? 0 : 1);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(GameTableFile, MakingATableNeverReplacesAnExistingFile)
