@@ -1,5 +1,6 @@
-// Times the keyed lookup of the game table on a file of 100,000 records: positionOf followed by
-// locate, for a key that no record has and for the last key in key order. Target: 10 ms each.
+// Times the keyed lookup of the game table on a file of 100,000 records as the Brain's scan does
+// it: the record count, positionOf, then locate (or first, on a miss), for a key that no record has
+// and for the last key in key order. Target: 10 ms each.
 //   game_lookup   (the table is made in a temporary folder and removed afterwards)
 
 #include "brain/sqlite_game_table.h"
@@ -103,12 +104,16 @@ int main()
         for (const auto& c : {Case{"missing key", "game050000x.rom"}, Case{"last key", keyOf(Records - 1)}}) {
             std::optional<int> position;
             bool found = false;
+            int count = 0;
             const double ms = medianMs(9, [&] {
+                count = table.recordCount();
                 position = table.positionOf(c.key);
-                found = table.locate(c.key);
+                found = position && table.locate(c.key);
+                if (!found)
+                    table.first();
             });
-            std::printf("positionOf + locate, %s: median %.3f ms (position %d, found %s)\n", c.what, ms,
-                        position.value_or(-1), found ? "yes" : "no");
+            std::printf("count + positionOf + locate/first, %s: median %.3f ms (of %d, position %d, found %s)\n",
+                        c.what, ms, count, position.value_or(-1), found ? "yes" : "no");
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "game_lookup: %s\n", error.what());
