@@ -80,7 +80,8 @@ void TForm1::showBrainState(bool found)
 
 void TForm1::searchgame()
 {
-    if (CurrentMedium == "*.rom" || CurrentMedium == "*.dsk")
+    // A table that could not be opened was reported at start-up; picking a game must still work.
+    if (CurrentMedium == "*.rom" || CurrentMedium == "*.dsk" || !m_seams.table.isOpen())
         return;
     databaseline.setCaption(CurrentMedium);
     GameTable& table = m_seams.table;
@@ -118,6 +119,10 @@ void TForm1::checkforinput()
 {
     if (CurrentMedium == "None") {
         m_seams.dialogs.information("First select a file.");
+        RecordInSync = 0;
+        return;
+    }
+    if (!m_seams.table.isOpen()) {
         RecordInSync = 0;
         return;
     }

@@ -76,6 +76,20 @@ TEST_F(Brain, TheScanShowsWhatARecordByRecordWalkWould)
     }
 }
 
+TEST_F(Brain, WithoutATableGamesAreStillPickedAndOptionsStillChanged)
+{
+    std::filesystem::remove(table.file());
+    started();
+    form->firstShown();
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file " + table.file()});
+    dialogs.shown.clear();
+    pick("KNIGHT.ROM");
+    form->computer.choose(0);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM ", 0), 0u);
+    EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
+}
+
 TEST_F(Brain, AKnownGamesSettingsAreAppliedOnYesOnly)
 {
     startWith({knight()});
