@@ -1,17 +1,8 @@
 // The views' wiring, offscreen: each control reaches its handler, the model drives its widget, and
 // dialogs are answered by a fake so nothing blocks.
 
-#include "fakes.h"
-#include "scratch_table.h"
-#include "msx/form1.h"
-#include "qt/look.h"
+#include "view_fixture.h"
 #include "qt/main_window.h"
-#include "music/midi_player_window.h"
-#include "windows/about_box.h"
-#include "windows/cpu_info.h"
-#include "windows/reader.h"
-#include "windows/space_game.h"
-#include "windows/tips_window.h"
 
 #include <gtest/gtest.h>
 
@@ -34,42 +25,6 @@
 
 namespace fern::test {
 namespace {
-
-/// A main window on an in-memory file system, with fakes for everything outside.
-class ViewFixture : public ::testing::Test {
-protected:
-    /// Makes the form, runs its start-up and shows its view.
-    void open(const char* applicationDirectory, char separator, const char* startDirectory)
-    {
-        StartUp startUp;
-        startUp.applicationDirectory = applicationDirectory;
-        startUp.separator = separator;
-        startUp.startDirectory = startDirectory;
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
-                                        SideForms{reader, about, cpuInfo, tips, midiWindow, space});
-        form->FormCreate();
-        view = std::make_unique<MainWindowView>(*form, gate);
-        form->window.show();
-        QApplication::processEvents();
-    }
-
-    FakeFileSystem files{'/'};
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    FakeShell shell;
-    FakeMidi midi;
-    FakePictures pictures{files};
-    ScratchTable table;
-    EventGate gate{dialogs};
-    Treader reader;
-    TForm3 about;
-    TForm4 cpuInfo;
-    TForm5 tips;
-    TForm6 midiWindow;
-    TSpace space;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<MainWindowView> view;
-};
 
 class Wiring : public ViewFixture {
 protected:
@@ -422,80 +377,5 @@ TEST_F(Wiring, ClosingTheWindowClosesItsModel)
 }
 
 /// The documented command lines, made by clicking the window's own widgets.
-class ClickedExamples : public ViewFixture {
-protected:
-    ClickedExamples()
-    {
-        files = FakeFileSystem('\\');
-        files.volumeList = {"C:\\"};
-        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp", "brain.bmp", "brainactive.bmp", "none.bmp"})
-            files.addFile(std::string("C:\\FRONT\\images\\") + picture, "BM");
-        files.addFile("C:\\FRONT\\settings.CFG", "100000500000002615#10000\r\n");
-        for (const char* game : {"A.ROM", "B.ROM", "KNIGHT.ROM"})
-            files.addFile(std::string("C:\\GAMES\\") + game);
-        open("C:\\FRONT\\", '\\', "C:\\GAMES");
-    }
-    void choose(const char* name, int index)
-    {
-        auto* combo = view->findChild<QComboBox*>(name);
-        ASSERT_NE(combo, nullptr) << name;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    void slide(const char* name, int value) { view->findChild<QSlider*>(name)->setValue(value); }
-    void pickGame(int row) { view->findChild<QListWidget*>("FileListBox1")->setCurrentRow(row); }
-    std::string line() const { return view->findChild<QLineEdit*>("editline")->text().toStdString(); }
-};
-
-TEST_F(ClickedExamples, SavedDefaultsWithEmptySlots)
-{
-    struct Choice { const char* name; int away, saved; };
-    const Choice choices[] = {{"slota", 3, 0}, {"slotb", 2, 0}, {"scrd", 3, 6}, {"sadapter", 0, 2}};
-    // Away from the loaded values first, each click changing the line, so that choosing the saved
-    // values again is a real change that has to reach the line.
-    for (const Choice& c : choices) {
-        const std::string before = line();
-        choose(c.name, c.away);
-        ASSERT_NE(line(), before) << c.name;
-    }
-    for (const Choice& c : choices)
-        choose(c.name, c.saved);
-    EXPECT_EQ(line(), " -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk -rom 0,0 -sq 5"
-                      " -volume 15 -video 0 -scc 0 -chipset 255 -sound 255 -tape msx.cas -verbose 0");
-}
-
-TEST_F(ClickedExamples, OneCartridgeAndEveryOptionChanged)
-{
-    pickGame(2);
-    for (auto [name, index] : {std::pair{"computer", 0}, {"freq", 1}, {"Sram", 2}, {"Svram", 1}, {"slota", 2},
-                               {"slotb", 5}, {"resolutie", 2}, {"FMPACselect", 3}, {"sccselect", 1},
-                               {"spritegroup", 1}, {"vdpgroup", 3}, {"vgabox", 1}, {"syncbox", 1}, {"sadapter", 1},
-                               {"scrd", 3}})
-        choose(name, index);
-    slide("TrackBar1", 150);
-    slide("sqbar", 3);
-    slide("volbar", 10);
-    EXPECT_EQ(line(), "C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk"
-                      " -msx1 -rom 2,5 -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16"
-                      " -sprite 1 -adjust 3 -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0");
-}
-
-TEST_F(ClickedExamples, TwoCartridges)
-{
-    pickGame(1);
-    view->buttonFor(form->BitBtn1)->click();
-    pickGame(0);
-    EXPECT_EQ(line().rfind("C:\\GAMES\\A.ROM C:\\GAMES\\B.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
-}
-
 } // namespace
 } // namespace fern::test
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    fern::applyLook();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
