@@ -85,12 +85,15 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // The name, not the display name: Qt would append a display name to every window caption.
     QApplication::setApplicationName(ApplicationTitle);
     applyLook();
+    if (options.onApplication)
+        options.onApplication();
 
     QtDialogs qtDialogs(ApplicationTitle);
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
     PosixProcessLauncher launcher;
     DesktopShell shell;
-    NoMidiPlayer midi;
+    NoMidiPlayer nativeMidi;
+    MidiPlayer& midi = options.midi ? *options.midi : nativeMidi;
     QtPictureLoader pictures;
     StdFileSystem files;
     SqliteGameTable table;
@@ -113,6 +116,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     form.FormCreate();
     cpuInfo.FormCreate(form.CpuVendorLine, form.CpuTypeLine);
     midiPlayer.FormCreate(form);
+    pump.drive(midiPlayer.Timer1, midiPlayer.Form6);
+    pump.drive(midiPlayer.Timer2, midiPlayer.Form6);
 
     MainWindowView mainView(form, gate);
     qtDialogs.setParent(&mainView);

@@ -8,6 +8,7 @@ class QMainWindow;
 namespace fern {
 
 class Dialogs;
+class MidiPlayer;
 class TForm1;
 class Treader;
 class TForm3;
@@ -31,8 +32,12 @@ struct Forms {
 struct AppOptions {
     /// Replaces the message boxes (a test answers them itself).
     Dialogs* dialogs = nullptr;
+    /// Replaces the song player (a test plays nothing aloud).
+    MidiPlayer* midi = nullptr;
     /// Replaces the folder of the program file as the application directory.
     std::string applicationDirectory;
+    /// Runs once the application object exists, before any form is made.
+    std::function<void()> onApplication;
     /// Runs once the event loop has started with the main window shown.
     std::function<void(Forms&, QMainWindow&)> onShown;
 };

@@ -2,6 +2,9 @@
 
 #include "controls/controls.h"
 
+#include <algorithm>
+
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,6 +23,34 @@ void EventPump::drive(Timer& model)
     };
     follow();
     m_subscriptions.push_back(model.observe(follow));
+}
+
+void EventPump::drive(Timer& model, Window& window)
+{
+    auto* timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, [this, &model] { m_gate.run([&model] { model.tick(); }); });
+    auto* hidden = new QElapsedTimer;
+    connect(timer, &QObject::destroyed, [hidden] { delete hidden; });
+    const auto follow = [this, timer, hidden, &model, &window] {
+        const bool run = model.running() && window.visible();
+        if (run && !timer->isActive()) {
+            if (hidden->isValid()) {
+                const long long missed = hidden->elapsed() / std::max(1, model.interval());
+                hidden->invalidate();
+                m_gate.run([&model, missed] { model.catchUp(missed); });
+            }
+            timer->start(model.interval());
+        } else if (!run && timer->isActive()) {
+            timer->stop();
+            hidden->start();
+        } else if (!run && !hidden->isValid()) {
+            hidden->start();
+        }
+    };
+    follow();
+    m_subscriptions.push_back(model.observe(follow));
+    m_subscriptions.push_back(window.observe(follow));
 }
 
 std::function<void()> EventPump::queued(std::function<void()> handler)

@@ -11,6 +11,7 @@
 namespace fern {
 
 class Timer;
+class Window;
 
 /// The one place where events that no widget raises enter the forms: the forms' timers and the
 /// media player's completion notices. Like a player's own events they pass through the gate, so
@@ -21,6 +22,9 @@ public:
 
     /// Ticks `model` at its interval while it runs, from now until the pump ends.
     void drive(Timer& model);
+    /// The same, but only while `window` is shown: what the timer would have done while it was
+    /// hidden is caught up in one go when it is shown again, so a hidden window costs no wake-ups.
+    void drive(Timer& model, Window& window);
     /// A notice that may be given at any time: `handler` runs from the event loop, after whatever
     /// handler is running now has returned.
     std::function<void()> queued(std::function<void()> handler);

@@ -215,6 +215,25 @@ void Timer::tick()
         run(onTimer);
 }
 
+void Timer::catchUp(long long ticks)
+{
+    if (!m_enabled || ticks <= 0)
+        return;
+    if (onCatchUp)
+        onCatchUp(ticks);
+    else
+        run(onTimer);
+}
+
+void Sprite::moveTo(int left, int top)
+{
+    if (left == m_left && top == m_top)
+        return;
+    m_left = left;
+    m_top = top;
+    changed();
+}
+
 void Window::setCaption(std::string caption)
 {
     if (m_caption == caption)

@@ -198,6 +198,18 @@ private:
     int m_generation = 0;
 };
 
+/// A picture that moves: its top-left corner in its window's pixels.
+class Sprite : public Picture {
+public:
+    Sprite(std::string name, int left, int top) : Picture(std::move(name)), m_left(left), m_top(top) {}
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    void moveTo(int left, int top);
+
+private:
+    int m_left, m_top;
+};
+
 class ProgressBar : public Control {
 public:
     using Control::Control;
@@ -233,7 +245,11 @@ public:
     bool running() const { return m_enabled; }
     void setRunning(bool running);
     void tick();
+    /// `ticks` ticks that were not delivered one by one (the timer's window was hidden): a timer
+    /// whose handler only copies state gets one tick; one that counts gets onCatchUp.
+    void catchUp(long long ticks);
     Handler onTimer;
+    std::function<void(long long)> onCatchUp;
 
 private:
     int m_interval;

@@ -164,7 +164,7 @@ void TForm1::FormCreate()
     // The extension comes from the file name, so a dot in a folder name does not count.
     StartParamExt = extensionOf(fileNameOf(argument, m_paths.separator()));
     m_random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
-    SongNumber = std::uniform_int_distribution<int>(0, SongCount - 1)(m_random) + 1;
+    drawRandomSong();
     default_.setCaption(m_paths.directory());
     // The pictures' one folder, whatever the letter case of its name.
     OpenDialog1.initialDirectory = m_paths.find(m_seams.files, {"images"});

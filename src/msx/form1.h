@@ -197,6 +197,10 @@ private:
     void showTip(std::vector<std::string> lines);
     /// Writes `value` into the current game record while it belongs to the selected medium.
     void writeBack(Field field, const std::string& value);
+    /// The file of song `number` in the music folder.
+    std::string songFile(int number) const;
+    /// A song drawn uniformly from 1 to SongCount into SongNumber.
+    void drawRandomSong();
     /// Whether the current record's key is CurrentMedium (never on an empty table).
     bool currentRecordIsMedium() const;
     /// The Brain box's found or not-found state: caption, colour and state picture.

@@ -116,6 +116,25 @@ QPixmap drive()
     return pixmap;
 }
 
+QPixmap aeroplane()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x40), 1));
+    p.setBrush(QColor(0xd0, 0x20, 0x20));
+    // Fuselage heading right, wings across its middle, a tail fin at the back.
+    p.drawRoundedRect(QRectF(3, 14, 26, 5), 2.5, 2.5);
+    p.setBrush(QColor(0xe8, 0xe8, 0xf0));
+    p.drawPolygon(QPolygonF({QPointF(13, 16), QPointF(19, 16), QPointF(14, 4), QPointF(11, 4)}));
+    p.drawPolygon(QPolygonF({QPointF(13, 17), QPointF(19, 17), QPointF(14, 29), QPointF(11, 29)}));
+    p.drawPolygon(QPolygonF({QPointF(3, 15), QPointF(8, 15), QPointF(4, 8), QPointF(2, 8)}));
+    p.setBrush(QColor(0x60, 0xa0, 0xe0));
+    p.drawEllipse(QRectF(22, 14.5, 4, 3));
+    return pixmap;
+}
+
 QPixmap windowIcon()
 {
     QPixmap pixmap(32, 32);

@@ -21,6 +21,8 @@ QPixmap scc();
 QPixmap folder(bool opened);
 /// The glyph of a volume in the drive list.
 QPixmap drive();
+/// The MIDI player window's aeroplane, heading right.
+QPixmap aeroplane();
 /// The window icon.
 QPixmap windowIcon();
 

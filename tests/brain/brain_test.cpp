@@ -143,7 +143,6 @@ TEST_F(Brain, ATrackThatIsNoNumberStopsTheLookupButTheLineFollowsTheAppliedSetti
 
 TEST_F(Brain, CoverAndSongOfAKnownGame)
 {
-    files.addFile(path("music\\5.mid"), "MThd");
     struct Case { const char* image; const char* track; const char* cover; std::vector<std::string> messages; int song; };
     const Case cases[] = {
         {"knight.bmp", "5", "images\\knight.bmp", {}, 5},
@@ -157,6 +156,8 @@ TEST_F(Brain, CoverAndSongOfAKnownGame)
         table.reset();
         startWith({record});
         form->SongNumber = 1;
+        if (std::string(c.track) == "6")
+            files.remove(path("music\\6.mid")); // gone since the count
         pick("KNIGHT.ROM", {true});
         EXPECT_EQ(form->gamepic.file(), path(c.cover)) << c.image;
         std::vector<std::string> messages;

@@ -65,6 +65,8 @@ protected:
                         "pwd > \"$here/cwd.txt\"\n"
                         "printf '%s\\n' \"$@\" > \"$here/args.tmp\" && mv \"$here/args.tmp\" \"$here/args.txt\"\n");
         fs::permissions(emulator, fs::perms::owner_all);
+        for (int song = 1; song <= 72; ++song)
+            write(app / "music" / (std::to_string(song) + ".mid"), "MThd");
         fs::create_directories(app / "MSXDATA");
         createGameTable((app / "MSXDATA" / "gamedata.db").string());
         write(games / "King's Valley.rom", "");
@@ -87,6 +89,7 @@ protected:
     {
         AppOptions options;
         options.dialogs = &dialogs;
+        options.midi = &midi;
         options.applicationDirectory = app.string() + "/";
         options.onShown = [&](Forms& forms, QMainWindow& window) {
             player(forms, window);
@@ -103,6 +106,7 @@ protected:
 
     fs::path root, app, games;
     FakeDialogs dialogs;
+    FakeMidi midi;
 };
 
 TEST_F(EndToEnd, ThePlayersChoicesReachTheEmulatorThroughTheOptionFile)

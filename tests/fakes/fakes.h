@@ -103,11 +103,16 @@ public:
 
 class FakeMidi final : public MidiPlayer {
 public:
-    void open(const std::string& path) override
+    void setFileName(const std::string& path) override { m_fileName = path; }
+    const std::string& fileName() const override { return m_fileName; }
+    void setAutomaticDeviceType() override { ++automaticDevice; }
+    void open() override
     {
-        if (openFails)
-            throw Error("Cannot open " + path);
-        opened.push_back(path);
+        if (isOpen_)
+            close();
+        if (openFails || (files && !files->isFile(m_fileName)))
+            throw Error("Cannot open " + m_fileName);
+        opened.push_back(m_fileName);
         isOpen_ = true;
         mode_ = Open;
     }
@@ -117,16 +122,42 @@ public:
         if (!isOpen_)
             throw Error("No MCI device open");
         ++stops;
+        if (mode_ == Playing)
+            ++notices;
         mode_ = Stopped;
     }
     bool isOpen() const override { return isOpen_; }
     Mode mode() const override { return mode_; }
 
+    /// The open song ends by itself: the player stops and gives its notice.
+    void finish()
+    {
+        mode_ = Stopped;
+        ++notices;
+        if (onNotify)
+            onNotify();
+    }
+
     bool isOpen_ = false;
     bool openFails = false;
+    /// When set, a song file that is not there fails to open, as on the real player.
+    const FileSystem* files = nullptr;
     Mode mode_ = NotReady;
     std::vector<std::string> opened;
     int stops = 0;
+    int automaticDevice = 0;
+    /// Notices the player owes for plays that ended (by a stop or a close: given later).
+    int notices = 0;
+
+private:
+    void close()
+    {
+        if (mode_ == Playing)
+            ++notices;
+        isOpen_ = false;
+        mode_ = NotReady;
+    }
+    std::string m_fileName;
 };
 
 /// An in-memory file system whose paths use a chosen separator, so tests can use the program's

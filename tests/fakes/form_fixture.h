@@ -32,6 +32,9 @@ protected:
         files.addFile(path("images\\msx1.bmp"), "BM1");
         files.addFile(path("images\\msx2.bmp"), "BM2");
         files.addFile(path("images\\msx2plus.bmp"), "BM3");
+        for (int song = 1; song <= 72; ++song)
+            files.addFile(path("music\\" + std::to_string(song) + ".mid"), "MThd");
+        midi.files = &files;
         for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp"})
             files.addFile(path(std::string("images\\") + picture), "BM");
         files.addFile(path("settings.CFG"), DefaultSettings);

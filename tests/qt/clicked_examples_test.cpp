@@ -20,6 +20,8 @@ protected:
         for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp", "brain.bmp", "brainactive.bmp", "none.bmp"})
             files.addFile(std::string("C:\\FRONT\\images\\") + picture, "BM");
         files.addFile("C:\\FRONT\\settings.CFG", "100000500000002615#10000\r\n");
+        for (int song = 1; song <= 72; ++song)
+            files.addFile("C:\\FRONT\\music\\" + std::to_string(song) + ".mid", "MThd");
         for (const char* game : {"A.ROM", "B.ROM", "KNIGHT.ROM"})
             files.addFile(std::string("C:\\GAMES\\") + game);
         open("C:\\FRONT\\", '\\', "C:\\GAMES");

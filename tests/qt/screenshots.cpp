@@ -96,13 +96,14 @@ int main(int argc, char** argv)
         std::filesystem::current_path(games);
     }
     int status = 0;
+    // Start-up may ask or report before the window shows (no song can be played here, say).
+    options.onApplication = [&] { answerMessageBoxes(out); };
     options.onShown = [&](fern::Forms& forms, QMainWindow& window) {
         fern::TForm1& form = forms.main;
         const auto level = [&](int n) {
             QApplication::processEvents();
             save(&window, out + QString("/main-level%1.png").arg(n));
         };
-        answerMessageBoxes(out);
         const auto& games = form.FileListBox1.items();
         const auto knight = std::find(games.begin(), games.end(), "KNIGHT.ROM");
         form.FileListBox1.select(knight == games.end() ? 0 : static_cast<int>(knight - games.begin()));

@@ -4,9 +4,9 @@
 
 namespace fern {
 
-void NoMidiPlayer::open(const std::string& path)
+void NoMidiPlayer::open()
 {
-    throw Error("No MIDI device to play " + path);
+    throw Error("No MIDI device to play " + m_fileName);
 }
 
 void NoMidiPlayer::stop()
