@@ -44,11 +44,12 @@ QWidget* topLevel(const char* name)
     return nullptr;
 }
 
-/// A file name made of a message's words: "Search for game ?" gives "dialog-search-for-game".
+/// A file name made of a message's first words: "Search for game ?" gives "dialog-search-for-game".
 QString dialogFile(const QString& text)
 {
     QString name = "dialog";
-    for (const QString& word : text.toLower().split(QRegularExpression("[^a-z0-9]+"), Qt::SkipEmptyParts))
+    const QStringList words = text.toLower().split(QRegularExpression("[^a-z0-9]+"), Qt::SkipEmptyParts);
+    for (const QString& word : words.mid(0, 6))
         name += "-" + word;
     return name + ".png";
 }
