@@ -101,32 +101,63 @@ public:
     std::vector<std::string> urls;
 };
 
+/// A player that records what it is asked. A play's notice is never given by itself: a play that
+/// stop() or open() ends is counted in `pendingNotices`, and finish() ends a play as a song's end.
 class FakeMidi final : public MidiPlayer {
 public:
-    void open(const std::string& path) override
+    void setFileName(const std::string& path) override { fileName_ = path; }
+    const std::string& fileName() const override { return fileName_; }
+    void setAutomaticDeviceType() override { ++automaticDeviceTypes; }
+    void open() override
     {
+        if (mode_ == Playing)
+            ++pendingNotices;
+        isOpen_ = false;
+        mode_ = NotReady;
         if (openFails)
-            throw Error("Cannot open " + path);
-        opened.push_back(path);
+            throw Error("Cannot open " + fileName_);
+        opened.push_back(fileName_);
         isOpen_ = true;
         mode_ = Open;
     }
-    void play() override { mode_ = Playing; }
+    void play() override
+    {
+        if (!isOpen_)
+            throw Error("No MCI device open");
+        if (mode_ == Playing)
+            ++pendingNotices;
+        ++plays;
+        mode_ = Playing;
+    }
     void stop() override
     {
         if (!isOpen_)
             throw Error("No MCI device open");
+        if (mode_ == Playing)
+            ++pendingNotices;
         ++stops;
         mode_ = Stopped;
     }
     bool isOpen() const override { return isOpen_; }
     Mode mode() const override { return mode_; }
 
+    /// The playing song reaches its end: mode Stopped, then the notice.
+    void finish()
+    {
+        mode_ = Stopped;
+        if (onNotify)
+            onNotify();
+    }
+
     bool isOpen_ = false;
     bool openFails = false;
     Mode mode_ = NotReady;
+    std::string fileName_;
     std::vector<std::string> opened;
+    int automaticDeviceTypes = 0;
+    int plays = 0;
     int stops = 0;
+    int pendingNotices = 0;
 };
 
 /// An in-memory file system whose paths use a chosen separator, so tests can use the program's
