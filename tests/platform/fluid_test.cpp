@@ -97,6 +97,17 @@ TEST_F(FluidPlayer, PlaysASongWithSoundToItsEndAndGivesOneNotice)
     EXPECT_EQ(notices, 1);
 }
 
+TEST_F(FluidPlayer, PlaysFromTheStartAgainAfterAStop)
+{
+    openAndPlay(song);
+    const auto whole = player.render(10).size();
+    player.play();
+    player.render(1);
+    player.stop();
+    player.play();
+    EXPECT_EQ(player.render(10).size(), whole);
+}
+
 TEST_F(FluidPlayer, GivesOneNoticeForAPlayThatIsStoppedOrClosed)
 {
     struct Case { const char* name; void (*end)(FluidMidiPlayer&); MidiPlayer::Mode after; };

@@ -55,9 +55,8 @@ public:
     /// Looks once whether the playing song has ended; gives its notice if so.
     void poll();
 
-    struct Synth;
-
 private:
+    struct Synth;
     Synth& synth();
     void startPlayer();
     void endPlay();
