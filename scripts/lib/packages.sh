@@ -1,7 +1,7 @@
 # Debian packages the build needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont)
 TEST_PACKAGES=(libgtest-dev)
 
 # ensure_packages PACKAGE...: installs those that are not installed yet, with sudo when not root.

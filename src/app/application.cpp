@@ -8,7 +8,7 @@
 #include "platform/native/cpu_id_x86.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
-#include "platform/native/no_midi_player.h"
+#include "platform/native/fluid_midi_player.h"
 #include "platform/native/qt_dialogs.h"
 #include "platform/native/qt_picture_loader.h"
 #include "platform/native/posix_process_launcher.h"
@@ -66,6 +66,8 @@ private:
 
 int runApplication(int& argc, char** argv, const AppOptions& options)
 {
+    // The soundfont loads on its own thread while the windows are made; the first song waits.
+    FluidMidiPlayer nativeMidi;
     // The processor is asked before any window exists.
     const CpuIdentity cpu = NativeCpuId().query();
 
@@ -92,7 +94,6 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
     PosixProcessLauncher launcher;
     DesktopShell shell;
-    NoMidiPlayer nativeMidi;
     MidiPlayer& midi = options.midi ? *options.midi : nativeMidi;
     QtPictureLoader pictures;
     StdFileSystem files;

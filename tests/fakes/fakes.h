@@ -101,39 +101,50 @@ public:
     std::vector<std::string> urls;
 };
 
+/// A player that records what it is asked. A play's notice is never given by itself: a play that
+/// stop() or open() ends is counted in `pendingNotices`, and finish() ends a play as a song's end.
 class FakeMidi final : public MidiPlayer {
 public:
-    void setFileName(const std::string& path) override { m_fileName = path; }
-    const std::string& fileName() const override { return m_fileName; }
-    void setAutomaticDeviceType() override { ++automaticDevice; }
+    void setFileName(const std::string& path) override { fileName_ = path; }
+    const std::string& fileName() const override { return fileName_; }
+    void setAutomaticDeviceType() override { ++automaticDeviceTypes; }
     void open() override
     {
-        if (isOpen_)
-            close();
-        if (openFails || (files && !files->isFile(m_fileName)))
-            throw Error("Cannot open " + m_fileName);
-        opened.push_back(m_fileName);
+        if (mode_ == Playing)
+            ++pendingNotices;
+        isOpen_ = false;
+        mode_ = NotReady;
+        if (openFails || (files && !files->isFile(fileName_)))
+            throw Error("Cannot open " + fileName_);
+        opened.push_back(fileName_);
         isOpen_ = true;
         mode_ = Open;
     }
-    void play() override { mode_ = Playing; }
+    void play() override
+    {
+        if (!isOpen_)
+            throw Error("No MCI device open");
+        if (mode_ == Playing)
+            ++pendingNotices;
+        ++plays;
+        mode_ = Playing;
+    }
     void stop() override
     {
         if (!isOpen_)
             throw Error("No MCI device open");
-        ++stops;
         if (mode_ == Playing)
-            ++notices;
+            ++pendingNotices;
+        ++stops;
         mode_ = Stopped;
     }
     bool isOpen() const override { return isOpen_; }
     Mode mode() const override { return mode_; }
 
-    /// The open song ends by itself: the player stops and gives its notice.
+    /// The playing song reaches its end: mode Stopped, then the notice.
     void finish()
     {
         mode_ = Stopped;
-        ++notices;
         if (onNotify)
             onNotify();
     }
@@ -143,21 +154,14 @@ public:
     /// When set, a song file that is not there fails to open, as on the real player.
     const FileSystem* files = nullptr;
     Mode mode_ = NotReady;
+    std::string fileName_;
     std::vector<std::string> opened;
+    int automaticDeviceTypes = 0;
+    int plays = 0;
     int stops = 0;
-    int automaticDevice = 0;
-    /// Notices the player owes for plays that ended (by a stop or a close: given later).
-    int notices = 0;
-
-private:
-    void close()
-    {
-        if (mode_ == Playing)
-            ++notices;
-        isOpen_ = false;
-        mode_ = NotReady;
-    }
-    std::string m_fileName;
+    /// Notices owed for plays that a stop, an open or another play ended (the fake gives them
+    /// only when a test delivers them).
+    int pendingNotices = 0;
 };
 
 /// An in-memory file system whose paths use a chosen separator, so tests can use the program's

@@ -1,0 +1,174 @@
+// The FluidSynth player with the system's soundfont, rendering into memory instead of a sound card.
+#include "platform/native/fluid_midi_player.h"
+
+#include "core/error.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+namespace fern {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Format 0, 96 ticks a quarter at the default 120 beats a minute: three notes of half a second.
+std::string threeNoteSong()
+{
+    const std::string events{
+        "\x00\xC0\x00"             // piano
+        "\x00\x90\x3C\x64" "\x60\x80\x3C\x40"
+        "\x00\x90\x40\x64" "\x60\x80\x40\x40"
+        "\x00\x90\x43\x64" "\x60\x80\x43\x40"
+        "\x00\xFF\x2F\x00", 31};
+    std::string file{"MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk", 18};
+    for (int shift : {24, 16, 8, 0})
+        file += static_cast<char>(events.size() >> shift & 0xFF);
+    return file + events;
+}
+
+class FluidPlayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The end of a song is found by a QTimer.
+        static int argc = 1;
+        static char name[] = "native_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { application.reset(); }
+
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("fluid_test_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        song = write("1.mid", threeNoteSong());
+        player.onNotify = [this] { ++notices; };
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return (folder / name).string();
+    }
+    void openAndPlay(const std::string& path)
+    {
+        player.setFileName(path);
+        player.setAutomaticDeviceType();
+        player.open();
+        player.play();
+    }
+
+    static inline std::unique_ptr<QCoreApplication> application;
+    fs::path folder;
+    std::string song;
+    int notices = 0;
+    FluidMidiPlayer player{{standardSoundfonts(), false}};
+};
+
+TEST_F(FluidPlayer, PlaysASongWithSoundToItsEndAndGivesOneNotice)
+{
+    openAndPlay(song);
+    const auto samples = player.render(10);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_LT(samples.size(), 2u * 44100 * 10) << "the song never ended";
+    const auto loudest = std::max_element(samples.begin(), samples.end(),
+                                          [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*loudest), 1000);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (notices == 0 && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(player.mode(), MidiPlayer::Stopped);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(FluidPlayer, PlaysFromTheStartAgainAfterAStop)
+{
+    openAndPlay(song);
+    const auto whole = player.render(10).size();
+    player.play();
+    player.render(1);
+    player.stop();
+    player.play();
+    EXPECT_EQ(player.render(10).size(), whole);
+}
+
+TEST_F(FluidPlayer, GivesOneNoticeForAPlayThatIsStoppedOrClosed)
+{
+    struct Case { const char* name; void (*end)(FluidMidiPlayer&); MidiPlayer::Mode after; };
+    for (auto c : {Case{"stop", [](FluidMidiPlayer& p) { p.stop(); }, MidiPlayer::Stopped},
+                   Case{"open", [](FluidMidiPlayer& p) { p.open(); }, MidiPlayer::Open},
+                   Case{"play again", [](FluidMidiPlayer& p) { p.play(); }, MidiPlayer::Playing}}) {
+        SCOPED_TRACE(c.name);
+        notices = 0;
+        openAndPlay(song);
+        EXPECT_EQ(player.mode(), MidiPlayer::Playing);
+        player.render(0);
+        c.end(player);
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(player.mode(), c.after);
+        player.stop();
+        player.stop();
+        EXPECT_EQ(notices, c.after == MidiPlayer::Playing ? 2 : 1);
+    }
+}
+
+TEST_F(FluidPlayer, OpenFailsOnAFileThatIsNoPlayableSongAndLeavesNothingOpen)
+{
+    const std::string noTracks{"MThd\x00\x00\x00\x06\x00\x00\x00\x00\x00\x60", 14};
+    for (const auto& path : {(folder / "2.mid").string(), write("text.mid", "not a song\n"),
+                             write("empty.mid", noTracks)}) {
+        SCOPED_TRACE(path);
+        openAndPlay(song);
+        player.setFileName(path);
+        try {
+            player.open();
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(player.isOpen());
+        EXPECT_EQ(player.mode(), MidiPlayer::NotReady);
+    }
+}
+
+TEST_F(FluidPlayer, StopWithNothingOpenFails)
+{
+    try {
+        player.stop();
+        ADD_FAILURE() << "stopped";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "No MCI device open");
+    }
+}
+
+TEST(FluidPlayerWithoutSoundfont, OpenSaysWhatToInstall)
+{
+    FluidMidiPlayer player{{{"/nonexistent/GM.sf2"}, false}};
+    player.setFileName("/nonexistent/1.mid");
+    try {
+        player.open();
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "No General MIDI soundfont: install timgm6mb-soundfont");
+    }
+    EXPECT_EQ(player.mode(), MidiPlayer::NotReady);
+}
+
+} // namespace
+} // namespace fern
