@@ -100,7 +100,6 @@ struct Song {
     Random random;
     const Progression* progression;
     int tonic; // MIDI key of the melody's scale degree 0
-    std::uint32_t ticks = 0;
 };
 
 // The MIDI key of scale step `step` (may be negative or beyond an octave) above `tonic`.
@@ -171,9 +170,9 @@ std::vector<Note> makePhrase(Song& song)
             first = false;
         }
     }
-    // Close on a tonic chord tone, held to the end of the phrase.
+    // Close on a tone of the last chord, held to the end of the phrase.
     Note& last = notes.back();
-    last.step = nearestChordTone(last.step, 0);
+    last.step = nearestChordTone(last.step, song.progression->degrees[3]);
     last.length = 4 * bar - last.start;
     return notes;
 }
