@@ -1,14 +1,6 @@
 #pragma once
 
-#include "fakes.h"
-#include "scratch_table.h"
-#include "msx/form1.h"
-#include "music/midi_player_window.h"
-#include "windows/about_box.h"
-#include "windows/cpu_info.h"
-#include "windows/reader.h"
-#include "windows/space_game.h"
-#include "windows/tips_window.h"
+#include "fake_world.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +10,12 @@ namespace fern::test {
 
 /// A main window on an in-memory application directory "C:\FRONT\" with the program's own files
 /// in place, and its side windows.
-class FormFixture : public ::testing::Test {
+class FormFixture : public ::testing::Test, protected FakeWorld {
 protected:
     static constexpr const char* App = "C:\\FRONT\\";
     static constexpr const char* DefaultSettings = "100000500000002615#10000\r\n";
 
-    FormFixture()
+    FormFixture() : FakeWorld('\\')
     {
 
         files.volumeList = {"C:\\", "D:\\"};
@@ -54,8 +46,7 @@ protected:
         startUp.startDirectory = std::move(startDirectory);
         startUp.arguments = std::move(arguments);
         startUp.cpu = cpu;
-        form = std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
-                                        SideForms{reader, about, cpuInfo, tips, midiWindow, space});
+        form = makeForm(startUp);
         return *form;
     }
 
@@ -67,20 +58,7 @@ protected:
         return *form;
     }
 
-    FakeFileSystem files{'\\'};
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    FakeShell shell;
-    FakeMidi midi;
-    FakePictures pictures{files};
     CpuIdentity cpu{"GenuineIntel", 6};
-    ScratchTable table;
-    Treader reader;
-    TForm3 about;
-    TForm4 cpuInfo;
-    TForm5 tips;
-    TForm6 midiWindow;
-    TSpace space;
     std::unique_ptr<TForm1> form;
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "fakes.h"
+#include "msx/form1.h"
+#include "music/midi_player_window.h"
+#include "scratch_table.h"
+#include "windows/about_box.h"
+#include "windows/cpu_info.h"
+#include "windows/reader.h"
+#include "windows/space_game.h"
+#include "windows/tips_window.h"
+
+#include <memory>
+
+namespace fern::test {
+
+/// What a main window needs around it: fakes of the outside world, a game table on a scratch
+/// file, and the six side forms.
+struct FakeWorld {
+    explicit FakeWorld(char separator) : files(separator) {}
+
+    /// The main window on this world, made but not started.
+    std::unique_ptr<TForm1> makeForm(const StartUp& startUp)
+    {
+        return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
+                                        SideForms{reader, about, cpuInfo, tips, midiWindow, space});
+    }
+
+    FakeFileSystem files;
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    FakeShell shell;
+    FakeMidi midi;
+    FakePictures pictures{files};
+    ScratchTable table;
+    Treader reader;
+    TForm3 about;
+    TForm4 cpuInfo;
+    TForm5 tips;
+    TForm6 midiWindow;
+    TSpace space;
+};
+
+} // namespace fern::test
