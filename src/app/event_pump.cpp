@@ -3,6 +3,7 @@
 #include "controls/controls.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,28 +11,13 @@
 
 namespace fern {
 
-void EventPump::drive(Timer& model)
-{
-    auto* timer = new QTimer(this);
-    timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, [this, &model] { m_gate.run([&model] { model.tick(); }); });
-    const auto follow = [timer, &model] {
-        if (model.running() && (!timer->isActive() || timer->interval() != model.interval()))
-            timer->start(model.interval());
-        else if (!model.running())
-            timer->stop();
-    };
-    follow();
-    m_subscriptions.push_back(model.observe(follow));
-}
-
 void EventPump::drive(Timer& model, Window& window)
 {
     auto* timer = new QTimer(this);
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, [this, &model] { m_gate.run([&model] { model.tick(); }); });
-    auto* hidden = new QElapsedTimer;
-    connect(timer, &QObject::destroyed, [hidden] { delete hidden; });
+    // Since when the timer has been held back; invalid while it runs.
+    auto hidden = std::make_shared<QElapsedTimer>();
     const auto follow = [this, timer, hidden, &model, &window] {
         const bool run = model.running() && window.visible();
         if (run && !timer->isActive()) {

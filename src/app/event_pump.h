@@ -20,10 +20,9 @@ class EventPump : public QObject {
 public:
     explicit EventPump(const EventGate& gate) : m_gate(gate) {}
 
-    /// Ticks `model` at its interval while it runs, from now until the pump ends.
-    void drive(Timer& model);
-    /// The same, but only while `window` is shown: what the timer would have done while it was
-    /// hidden is caught up in one go when it is shown again, so a hidden window costs no wake-ups.
+    /// Ticks `model` at its interval while it runs and `window` is shown, from now until the pump
+    /// ends. What the timer would have done while the window was hidden is caught up in one go when
+    /// it is shown again, so a hidden window costs no wake-ups.
     void drive(Timer& model, Window& window);
     /// A notice that may be given at any time: `handler` runs from the event loop, after whatever
     /// handler is running now has returned.

@@ -41,10 +41,8 @@ void TForm1::Button2Click()
         return;
     m_seams.table.remove();
     showRecord();
-    brain.setCaption("Not found");
-    brain.setColour(0x00FF00);
     databaseline.setCaption("None");
-    loadPicture(Image2, {"images", "brain.bmp"});
+    showBrainState(false);
 }
 
 void TForm1::Button7Click()

@@ -20,7 +20,8 @@ class MainWindowView : public QMainWindow {
 public:
     MainWindowView(TForm1& form, const EventGate& gate);
 
-    /// The view of one of the form's buttons, for tests; none while its panel is not built yet.
+    /// The view of one of the form's buttons, for tests. The record band is made when the window
+    /// first reaches its third height; until then its buttons have no view.
     QPushButton* buttonFor(const Button& model) const { return m_kit.buttons().value(&model); }
 
 protected:

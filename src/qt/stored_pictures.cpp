@@ -7,6 +7,27 @@
 
 namespace fern::stored {
 
+namespace {
+
+/// A transparent picture with an antialiasing painter on it.
+struct Canvas {
+    Canvas(int width, int height) : pixmap(width, height)
+    {
+        pixmap.fill(Qt::transparent);
+        painter.begin(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
+    QPixmap done()
+    {
+        painter.end();
+        return pixmap;
+    }
+    QPixmap pixmap;
+    QPainter painter;
+};
+
+} // namespace
+
 QPixmap buttonColumn(int width, int height)
 {
     QPixmap pixmap(width, height);
@@ -29,25 +50,21 @@ QPixmap brain()
 
 QPixmap moveDown()
 {
-    QPixmap pixmap(12, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Canvas canvas(12, 24);
+    QPainter& p = canvas.painter;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x00, 0x00, 0x80));
     p.drawRect(QRectF(4, 2, 4, 12));
     p.drawPolygon(QPolygonF{QPointF(0, 13), QPointF(12, 13), QPointF(6, 22)});
-    return pixmap;
+    return canvas.done();
 }
 
 namespace {
 /// A small cartridge or chip badge with a caption.
 QPixmap badge(const QColor& body, const QColor& text, const QString& caption, bool chip)
 {
-    QPixmap pixmap(54, 30);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Canvas canvas(54, 30);
+    QPainter& p = canvas.painter;
     if (chip) {
         p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
         for (int x = 8; x <= 44; x += 6) {
@@ -70,7 +87,7 @@ QPixmap badge(const QColor& body, const QColor& text, const QString& caption, bo
     p.setFont(font);
     p.setPen(text);
     p.drawText(QRectF(2, 4, 50, 20), Qt::AlignCenter, caption);
-    return pixmap;
+    return canvas.done();
 }
 } // namespace
 
@@ -86,10 +103,8 @@ QPixmap scc()
 
 QPixmap folder(bool opened)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.painter;
     p.setPen(QColor(0x80, 0x60, 0x10));
     p.setBrush(QColor(0xe8, 0xc0, 0x50));
     p.drawRect(QRectF(1.5, 3.5, 6, 2));
@@ -98,30 +113,26 @@ QPixmap folder(bool opened)
         p.setBrush(QColor(0xf8, 0xe0, 0x90));
         p.drawPolygon(QPolygonF{QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)});
     }
-    return pixmap;
+    return canvas.done();
 }
 
 QPixmap drive()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.painter;
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(QColor(0xc8, 0xc8, 0xc8));
     p.drawRoundedRect(QRectF(1.5, 4.5, 13, 7), 1.5, 1.5);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x20, 0xc0, 0x20));
     p.drawRect(QRectF(11, 9, 2, 1.5));
-    return pixmap;
+    return canvas.done();
 }
 
 QPixmap aeroplane()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Canvas canvas(32, 32);
+    QPainter& p = canvas.painter;
     p.setPen(QPen(QColor(0x30, 0x30, 0x40), 1));
     p.setBrush(QColor(0xd0, 0x20, 0x20));
     // Fuselage heading right, wings across its middle, a tail fin at the back.
@@ -132,15 +143,13 @@ QPixmap aeroplane()
     p.drawPolygon(QPolygonF({QPointF(3, 15), QPointF(8, 15), QPointF(4, 8), QPointF(2, 8)}));
     p.setBrush(QColor(0x60, 0xa0, 0xe0));
     p.drawEllipse(QRectF(22, 14.5, 4, 3));
-    return pixmap;
+    return canvas.done();
 }
 
 QPixmap windowIcon()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Canvas canvas(32, 32);
+    QPainter& p = canvas.painter;
     p.setBrush(QColor(0x20, 0x30, 0x70));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(1, 5, 30, 22), 4, 4);
@@ -160,7 +169,7 @@ QPixmap windowIcon()
         for (int column = 0; glyphs[row][column]; ++column)
             if (glyphs[row][column] == 'X')
                 p.fillRect(QRect(4 + column * 3 / 2, 9 + row * 2, 2, 2), Qt::white);
-    return pixmap;
+    return canvas.done();
 }
 
 } // namespace fern::stored

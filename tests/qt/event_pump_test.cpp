@@ -32,7 +32,9 @@ TEST(EventPump, ATimersFailureIsShownAndTheTimerGoesOn)
         ++ticks;
         throw Error("Cannot open file x.mid");
     };
-    pump.drive(timer);
+    Window window("Form6", "shown");
+    window.show();
+    pump.drive(timer, window);
     pumpFor(60);
     EXPECT_GE(ticks, 2);
     EXPECT_EQ(dialogs.errors().size(), static_cast<std::size_t>(ticks));
