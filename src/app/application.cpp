@@ -32,6 +32,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace fern {
 
@@ -67,7 +68,9 @@ private:
 int runApplication(int& argc, char** argv, const AppOptions& options)
 {
     // The soundfont loads on its own thread while the windows are made; the first song waits.
-    FluidMidiPlayer nativeMidi;
+    std::optional<FluidMidiPlayer> nativeMidi;
+    if (!options.midi)
+        nativeMidi.emplace();
     // The processor is asked before any window exists.
     const CpuIdentity cpu = NativeCpuId().query();
 
@@ -94,7 +97,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
     PosixProcessLauncher launcher;
     DesktopShell shell;
-    MidiPlayer& midi = options.midi ? *options.midi : nativeMidi;
+    MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;
     StdFileSystem files;
     SqliteGameTable table;
