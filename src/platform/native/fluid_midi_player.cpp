@@ -60,6 +60,11 @@ struct FluidMidiPlayer::Synth {
         fluid_settings_setint(settings, "audio.periods", 4);
         fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
         fluid_settings_setint(settings, "synth.lock-memory", 0);
+        // Samples load when a song's program change selects their instrument, not all at once:
+        // this halves the soundfont's load, which a song at start-up has to wait for.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        // Our songs sound a handful of notes at once; fewer voices are quicker to set up.
+        fluid_settings_setint(settings, "synth.polyphony", 64);
         synth = new_fluid_synth(settings);
     }
     ~Synth()
