@@ -6,6 +6,7 @@
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
 #include "platform/native/cpu_id_x86.h"
+#include "platform/native/data_folder.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
 #include "platform/native/fluid_midi_player.h"
@@ -80,9 +81,12 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     for (int i = 1; i < argc; ++i)
         startUp.arguments.emplace_back(argv[i]);
     startUp.separator = '/';
-    // The program file's folder as the file system's bytes: a name that is not UTF-8 stays intact.
-    startUp.applicationDirectory =
-        options.applicationDirectory.empty() ? executableDirectory() : options.applicationDirectory;
+    // The program file's folder, or an installed copy's data folder, as the file system's bytes:
+    // a name that is not UTF-8 stays intact.
+    std::string folderProblem;
+    startUp.applicationDirectory = options.applicationDirectory.empty()
+                                       ? applicationDirectoryOf(executableDirectory(), folderProblem)
+                                       : options.applicationDirectory;
     startUp.startDirectory = startDirectory();
     startUp.cpu = cpu;
 
@@ -103,6 +107,9 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     SqliteGameTable table;
     const EventGate gate(dialogs);
     EventPump pump(gate);
+    // Told before the forms start: their own errors then say which files are missing.
+    if (!folderProblem.empty())
+        dialogs.error(folderProblem);
 
     // The side forms need nothing to be made; the main window needs them to show them.
     Treader reader;

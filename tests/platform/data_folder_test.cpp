@@ -1,0 +1,151 @@
+#include "platform/native/data_folder.h"
+
+#include "core/error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace fern {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("fern-data-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        shared = root / "share" / "fern";
+        data = root / "home" / "fern";
+        fs::create_directories(shared);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static void write(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    static std::string read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // A newer template: new text and a time that differs from the one recorded at the copy.
+    void renew(const std::string& name, const std::string& text)
+    {
+        write(shared / name, text);
+        fs::last_write_time(shared / name, fs::last_write_time(shared / name) + std::chrono::seconds(5));
+    }
+    TemplateRefresh refresh() { return refreshFromTemplate(shared.string(), data.string()); }
+
+    fs::path root, shared, data;
+};
+
+TEST_F(DataFolder, FirstStartCopiesTheTemplateWithItsProgramsStillRunnable)
+{
+    write(shared / "settings.CFG", "1000\r\n");
+    write(shared / "emulator" / "fern-bridge", "#!/bin/sh\n");
+    fs::permissions(shared / "emulator" / "fern-bridge", fs::perms::owner_exec, fs::perm_options::add);
+
+    const TemplateRefresh first = refresh();
+    EXPECT_EQ(first.added, (std::vector<std::string>{"emulator/fern-bridge", "settings.CFG"}));
+    EXPECT_EQ(read(data / "settings.CFG"), "1000\r\n");
+    EXPECT_NE(fs::status(data / "emulator" / "fern-bridge").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_NE(read(data / TemplateManifestName).find(" settings.CFG\n"), std::string::npos);
+
+    const auto manifestTime = fs::last_write_time(data / TemplateManifestName);
+    const TemplateRefresh second = refresh();
+    EXPECT_TRUE(second.added.empty() && second.replaced.empty() && second.kept.empty());
+    EXPECT_EQ(fs::last_write_time(data / TemplateManifestName), manifestTime);
+}
+
+TEST_F(DataFolder, ANewerTemplateReplacesOnlyWhatThePlayerLeftUnchanged)
+{
+    for (const char* name : {"settings.CFG", "emulator/fern-bridge", "music/1.mid", "notes.txt"})
+        write(shared / name, std::string("old ") + name);
+    write(data / "notes.txt", "the player's own notes"); // there before the first copy
+    refresh();
+
+    write(data / "settings.CFG", "the player's settings");
+    fs::remove(data / "music" / "1.mid");
+    for (const char* name : {"settings.CFG", "emulator/fern-bridge", "notes.txt", "music/2.mid"})
+        renew(name, std::string("new ") + name);
+    const TemplateRefresh upgrade = refresh();
+
+    const std::map<std::string, std::string> expected{
+        {"settings.CFG", "the player's settings"},
+        {"emulator/fern-bridge", "new emulator/fern-bridge"},
+        {"music/1.mid", "old music/1.mid"},
+        {"music/2.mid", "new music/2.mid"},
+        {"notes.txt", "the player's own notes"},
+    };
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(read(data / name), text) << name;
+    EXPECT_EQ(upgrade.added, (std::vector<std::string>{"music/1.mid", "music/2.mid"}));
+    EXPECT_EQ(upgrade.replaced, std::vector<std::string>{"emulator/fern-bridge"});
+    EXPECT_EQ(upgrade.kept, (std::vector<std::string>{"notes.txt", "settings.CFG"}));
+
+    // The kept settings stay kept at every later start, the replaced file is not copied again.
+    const TemplateRefresh later = refresh();
+    EXPECT_TRUE(later.replaced.empty() && later.added.empty());
+}
+
+TEST_F(DataFolder, AFolderThatCannotBeMadeIsNamedInTheError)
+{
+    write(shared / "settings.CFG", "1000\r\n");
+    write(root / "home", "a file where the folder should be");
+    try {
+        refresh();
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find((root / "home").string()), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DataFolder, OnlyTheInstalledLayoutHasATemplate)
+{
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "build" / "app");
+    EXPECT_EQ(installedTemplate((root / "bin").string() + "/"), shared.string() + "/");
+    EXPECT_EQ(installedTemplate((root / "build" / "app").string() + "/"), std::nullopt);
+    fs::remove_all(root / "share");
+    EXPECT_EQ(installedTemplate((root / "bin").string() + "/"), std::nullopt);
+}
+
+TEST(PlayerDataFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath)
+{
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/player", 1);
+    const struct {
+        const char* xdgDataHome;
+        const char* folder;
+    } cases[] = {
+        {nullptr, "/home/player/.local/share/fern/"},
+        {"", "/home/player/.local/share/fern/"},
+        {"relative/data", "/home/player/.local/share/fern/"},
+        {"/data/", "/data/fern/"},
+    };
+    for (const auto& c : cases) {
+        if (c.xdgDataHome)
+            ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(playerDataFolder(), c.folder) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", home.c_str(), 1);
+}
+
+} // namespace
+} // namespace fern
