@@ -1,8 +1,8 @@
 # Debian packages the build needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont)
-TEST_PACKAGES=(libgtest-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont librsvg2-bin)
+TEST_PACKAGES=(libgtest-dev desktop-file-utils appstream-util)
 
 # ensure_packages PACKAGE...: installs those that are not installed yet, with sudo when not root.
 ensure_packages() {

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,9 @@ std::string sha256(const fs::path& path)
 
 long long mtimeOf(const fs::path& path)
 {
-    return static_cast<long long>(fs::last_write_time(path).time_since_epoch().count());
+    // In nanoseconds since 1970, as `stat` gives it, so the manifest reads plainly.
+    const auto time = std::chrono::file_clock::to_sys(fs::last_write_time(path));
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
 }
 
 using Manifest = std::map<std::string, Stamp>;
