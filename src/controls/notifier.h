@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fern {
@@ -26,7 +27,7 @@ public:
     private:
         friend class Notifier;
         struct Slot;
-        Subscription(std::weak_ptr<std::vector<Slot>> slots, int id) : m_slots(std::move(slots)), m_id(id) {}
+        Subscription(std::weak_ptr<std::vector<Slot>> listeners, int id) : m_slots(std::move(listeners)), m_id(id) {}
         void reset();
         std::weak_ptr<std::vector<Slot>> m_slots;
         int m_id = -1;

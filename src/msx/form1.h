@@ -39,6 +39,10 @@ struct SideForms {
     TSpace& space;
 };
 
+/// Where on the main window a file is dropped: one of the two cartridge slots or the two drives,
+/// or anywhere else.
+enum class DropTarget { Slot1, Slot2, DriveA, DriveB, Window };
+
 /// The main window.
 class TForm1 : public Form1Controls, public MusicControl {
 public:
@@ -116,6 +120,16 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void slotaChange();
+
+    // --- dropped files (media/drops.cpp)
+    /// Whether `path` (the file system's bytes) would be taken when dropped on `target`: a
+    /// regular file, *.rom on a slot, *.dsk on a drive, either on the rest of the window.
+    bool acceptsDrop(DropTarget target, const std::string& path) const;
+    /// Puts the dropped file where the file list would (label, path, command line, and the game
+    /// lookup for slot 1 and drive A) without moving the file list; on the window at large a
+    /// cartridge goes to slot 1 and a disk to drive A, as the program's argument would. Does
+    /// nothing for a file that `acceptsDrop` refuses.
+    void dropFile(DropTarget target, const std::string& path);
 
     // --- game table and lookup (brain/lookup.cpp)
     void searchgame();

@@ -5,6 +5,7 @@
 #include "qt/browser_panel.h"
 #include "qt/button_column.h"
 #include "qt/command_rows.h"
+#include "qt/drop_router.h"
 #include "qt/io_control_panel.h"
 #include "qt/main_menus.h"
 #include "qt/options_panel.h"
@@ -63,6 +64,7 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(for
     const QMargins margins = m_bands->contentsMargins();
     setFixedWidth(std::max(central->sizeHint().width(),
                            RecordBand::widthHint(m_form) + margins.left() + margins.right()));
+    new DropRouter(*this, m_form, gate);
     followWindow();
 }
 

@@ -127,3 +127,62 @@ TEST_F(Slots, TheMapperTipShowsForEitherList)
 
 } // namespace
 } // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+class Drops : public FormFixture {};
+
+TEST_F(Drops, ADroppedFileGoesWhereItsTargetAndExtensionSayAndNowhereElse)
+{
+    const std::string rom = "D:\\MORE\\Game Two.rom", disk = "D:\\MORE\\disk.DSK";
+    files.addFile(rom);
+    files.addFile(disk);
+    files.addFile("D:\\MORE\\notes.txt");
+    files.addDirectory("D:\\MORE\\folder.rom");
+    const struct {
+        DropTarget target;
+        std::string path;
+        const char* slot1;
+        const char* slot2;
+        const char* driveA;
+        const char* driveB;
+        const char* looked; ///< what the game lookup last looked for
+    } cases[] = {
+        {DropTarget::Slot1, rom, "Game Two.rom", "None", "drivea.dsk", "driveb.dsk", "Game Two.rom"},
+        {DropTarget::Slot2, rom, "None", "Game Two.rom", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::DriveA, disk, "None", "None", "disk.DSK", "driveb.dsk", "disk.DSK"},
+        {DropTarget::DriveB, disk, "None", "None", "drivea.dsk", "disk.DSK", "-"},
+        {DropTarget::Window, rom, "Game Two.rom", "None", "drivea.dsk", "driveb.dsk", "Game Two.rom"},
+        {DropTarget::Window, disk, "None", "None", "disk.DSK", "driveb.dsk", "disk.DSK"},
+        // Refused: the wrong kind for the place, no game file, a folder, a file that is gone.
+        {DropTarget::Slot1, disk, "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::DriveB, rom, "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::Window, "D:\\MORE\\notes.txt", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::Slot2, "D:\\MORE\\folder.rom", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::Window, "D:\\MORE\\gone.rom", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+    };
+    for (const auto& c : cases) {
+        started();
+        form->firstShown();
+        const std::string listed = form->FileListBox1.directory();
+        const bool taken = form->acceptsDrop(c.target, c.path);
+        form->dropFile(c.target, c.path);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.target)) + " " + c.path);
+        EXPECT_EQ(taken, std::string(c.slot1) + c.slot2 + c.driveA + c.driveB != "NoneNonedrivea.dskdriveb.dsk");
+        EXPECT_EQ(form->slotatext.caption(), c.slot1);
+        EXPECT_EQ(form->slotbtext.caption(), c.slot2);
+        EXPECT_EQ(form->diskatext.caption(), c.driveA);
+        EXPECT_EQ(form->diskbtext.caption(), c.driveB);
+        EXPECT_EQ(form->databaseline.caption(), c.looked);
+        EXPECT_EQ(form->FileListBox1.directory(), listed);
+        // The command line holds the path exactly; slot 2 with the blank a move gives it.
+        if (taken) {
+            EXPECT_NE(form->editline.text().find(c.target == DropTarget::Slot2 ? " " + c.path : c.path),
+                      std::string::npos);
+        }
+    }
+}
+
+} // namespace
+} // namespace fern::test
