@@ -39,8 +39,11 @@ public:
     /// The creation step: the movement bounds, and where the icons come from.
     void FormCreate(SpaceFiles files);
 
+    /// Esc hides the window, Space fires, the keypad's digits steer the craft 5 pixels.
     void FormKeyDown(SpaceKey key);
+    /// The ufo starts, or moves on from where it stopped.
     void Start1Click();
+    /// Hides the window; the game goes on.
     void Quit1Click();
     /// One ufo step.
     void Timer1Timer();
