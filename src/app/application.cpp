@@ -129,6 +129,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     midiPlayer.FormCreate(form);
     pump.drive(midiPlayer.Timer1, midiPlayer.Form6);
     pump.drive(midiPlayer.Timer2, midiPlayer.Form6);
+    space.FormCreate(SpaceFiles{AppPaths(startUp.applicationDirectory, startUp.separator), files, pictures});
+    pump.drive(space.clock, space.Space);
 
     MainWindowView mainView(form, gate);
     qtDialogs.setParent(&mainView);

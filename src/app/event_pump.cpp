@@ -16,23 +16,24 @@ void EventPump::drive(Timer& model, Window& window)
     auto* timer = new QTimer(this);
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, [this, &model] { m_gate.run([&model] { model.tick(); }); });
-    // Since when the timer has been held back; invalid while it runs.
-    auto hidden = std::make_shared<QElapsedTimer>();
-    const auto follow = [this, timer, hidden, &model, &window] {
-        const bool run = model.running() && window.visible();
-        if (run && !timer->isActive()) {
-            if (hidden->isValid()) {
-                const long long missed = hidden->elapsed() / std::max(1, model.interval());
-                hidden->invalidate();
-                m_gate.run([&model, missed] { model.catchUp(missed); });
-            }
-            timer->start(model.interval());
-        } else if (!run && timer->isActive()) {
-            timer->stop();
-            hidden->start();
-        } else if (!run && !hidden->isValid()) {
-            hidden->start();
+    // Since when the timer has been held back by its hidden window while it ran; invalid
+    // otherwise. Time in which the timer was off is owed nothing.
+    auto held = std::make_shared<QElapsedTimer>();
+    const auto follow = [this, timer, held, &model, &window] {
+        const bool owing = model.running() && !window.visible();
+        if (owing && !held->isValid()) {
+            held->start();
+        } else if (!owing && held->isValid()) {
+            const long long missed = held->elapsed() / std::max(1, model.interval());
+            held->invalidate();
+            // A timer switched off while its window was hidden loses what it owed.
+            m_gate.run([&model, missed] { model.catchUp(missed); });
         }
+        const bool run = model.running() && window.visible();
+        if (run && !timer->isActive())
+            timer->start(model.interval());
+        else if (!run && timer->isActive())
+            timer->stop();
     };
     follow();
     m_subscriptions.push_back(model.observe(follow));

@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 namespace fern::stored {
 
@@ -143,6 +144,46 @@ QPixmap aeroplane()
     p.drawPolygon(QPolygonF({QPointF(3, 15), QPointF(8, 15), QPointF(4, 8), QPointF(2, 8)}));
     p.setBrush(QColor(0x60, 0xa0, 0xe0));
     p.drawEllipse(QRectF(22, 14.5, 4, 3));
+    return canvas.done();
+}
+
+QPixmap saucer()
+{
+    Canvas canvas(32, 32);
+    QPainter& p = canvas.painter;
+    QRadialGradient dome(QPointF(14, 9), 9);
+    dome.setColorAt(0, QColor(0xc0, 0xff, 0xc0));
+    dome.setColorAt(1, QColor(0x10, 0x90, 0x20));
+    p.setPen(QPen(QColor(0x08, 0x50, 0x10), 1));
+    p.setBrush(dome);
+    p.drawChord(QRectF(8, 5, 16, 18), 0, 180 * 16);
+    QLinearGradient hull(0, 12, 0, 22);
+    hull.setColorAt(0, QColor(0xff, 0x70, 0x60));
+    hull.setColorAt(1, QColor(0x90, 0x10, 0x10));
+    p.setPen(QPen(QColor(0x50, 0x08, 0x08), 1));
+    p.setBrush(hull);
+    p.drawEllipse(QRectF(1.5, 12.5, 29, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xe0, 0x40));
+    for (double x : {7.0, 12.0, 16.0, 20.0, 25.0})
+        p.drawEllipse(QPointF(x, 17.5), 1.2, 1.2);
+    return canvas.done();
+}
+
+QPixmap shot()
+{
+    Canvas canvas(16, 16);
+    QPainter& p = canvas.painter;
+    // A flame trailing left behind a bright head.
+    QLinearGradient flame(0, 0, 16, 0);
+    flame.setColorAt(0, QColor(0xd0, 0x10, 0x10, 0));
+    flame.setColorAt(0.5, QColor(0xe0, 0x20, 0x10));
+    flame.setColorAt(1, QColor(0xff, 0xe0, 0x30));
+    p.setPen(Qt::NoPen);
+    p.setBrush(flame);
+    p.drawPolygon(QPolygonF({QPointF(0, 8), QPointF(9, 4), QPointF(15, 8), QPointF(9, 12)}));
+    p.setBrush(QColor(0xff, 0xf8, 0xa0));
+    p.drawEllipse(QPointF(11.5, 8), 2.5, 2);
     return canvas.done();
 }
 

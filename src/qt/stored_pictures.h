@@ -23,6 +23,10 @@ QPixmap folder(bool opened);
 QPixmap drive();
 /// The MIDI player window's aeroplane, heading right.
 QPixmap aeroplane();
+/// The space game's ufo before its first hit: a red flying saucer with a green dome (32x32).
+QPixmap saucer();
+/// The space game's shot, flying right: red and yellow (16x16).
+QPixmap shot();
 /// The window icon.
 QPixmap windowIcon();
 

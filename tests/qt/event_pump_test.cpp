@@ -41,6 +41,33 @@ TEST(EventPump, ATimersFailureIsShownAndTheTimerGoesOn)
     EXPECT_EQ(dialogs.errors().front(), "Cannot open file x.mid");
 }
 
+TEST(EventPump, OnlyTimeHiddenWhileRunningIsCaughtUpWhenTheWindowShows)
+{
+    FakeDialogs dialogs;
+    const EventGate gate(dialogs);
+    // Switched on after a time off, hidden or shown: that time is owed nothing.
+    for (const bool shownWhileOff : {false, true}) {
+        EventPump pump(gate);
+        Timer timer("shottimer", 10, false);
+        std::vector<long long> caughtUp;
+        timer.onCatchUp = [&](long long ticks) { caughtUp.push_back(ticks); };
+        Window window("Space", "Space");
+        if (shownWhileOff)
+            window.show();
+        pump.drive(timer, window);
+        pumpFor(60);
+        window.close();
+        QElapsedTimer owing;
+        owing.start();
+        timer.setRunning(true);
+        pumpFor(60);
+        window.show();
+        ASSERT_EQ(caughtUp.size(), 1u) << shownWhileOff;
+        EXPECT_GE(caughtUp.front(), 6) << shownWhileOff;
+        EXPECT_LE(caughtUp.front(), owing.elapsed() / 10) << shownWhileOff;
+    }
+}
+
 TEST(EventPump, ANoticeRunsAfterTheHandlerThatGaveItHasReturned)
 {
     FakeDialogs dialogs;
