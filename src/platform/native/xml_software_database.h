@@ -33,7 +33,7 @@ public:
     static std::string sha1Of(std::string_view bytes);
 
     /// Files larger than this are not hashed: no cartridge is that large.
-    static constexpr std::uintmax_t LargestRom = 64u << 20;
+    static constexpr std::uintmax_t LargestRom = 32u << 20;
 
 private:
     struct Content {
