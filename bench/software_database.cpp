@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -20,16 +22,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename F> double medianMs(int rounds, F&& f)
+/// The processor time of this thread in milliseconds: the machine's other load disturbs it far
+/// less than the wall-clock time.
+double threadCpuMs()
 {
-    std::vector<double> samples;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> samples)
+{
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
+}
+
+/// The medians of the wall-clock and processor time of `rounds` calls of `f`, in milliseconds.
+template <typename F> std::pair<double, double> medianMs(int rounds, F&& f)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
+        f();
+        cpu.push_back(threadCpuMs() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return {median(wall), median(cpu)};
 }
 
 /// The first SHA1 that the database file names, read as plain text.
@@ -50,7 +69,7 @@ int main(int argc, char** argv)
     const std::string path = argc > 1 ? argv[1] : fern::OpenMsxSoftwareDatabase;
 
     std::size_t known = 0;
-    const double parseMs = medianMs(7, [&] {
+    const auto [parseMs, parseCpuMs] = medianMs(7, [&] {
         XmlSoftwareDatabase database(path);
         if (database.state() != XmlSoftwareDatabase::State::Ready) {
             std::fprintf(stderr, "software_database: %s cannot be used\n", path.c_str());
@@ -58,8 +77,8 @@ int main(int argc, char** argv)
         }
         known = database.find(firstHashIn(path)) ? 1 : 0;
     });
-    std::printf("parse of %s (%.2f MB): median %.1f ms (of 7)\n", path.c_str(),
-                static_cast<double>(fs::file_size(path)) / 1e6, parseMs);
+    std::printf("parse of %s (%.2f MB): median %.1f ms, processor %.1f ms (of 7)\n", path.c_str(),
+                static_cast<double>(fs::file_size(path)) / 1e6, parseMs, parseCpuMs);
 
     const fs::path rom = fs::temp_directory_path() / ("fern-bench-" + std::to_string(::getpid()) + ".rom");
     {
@@ -72,15 +91,24 @@ int main(int argc, char** argv)
     XmlSoftwareDatabase database(path);
     database.state();
     std::string sha1;
-    const double hashMs = medianMs(21, [&] { sha1 = database.digest(rom.string()).value_or(fern::RomDigest{}).sha1; });
-    std::printf("SHA1 of a 1 MB ROM file: median %.2f ms (of 21)\n", hashMs);
+    const auto [hashMs, hashCpuMs] =
+        medianMs(21, [&] { sha1 = database.digest(rom.string()).value_or(fern::RomDigest{}).sha1; });
+    std::printf("SHA1 of a 1 MB ROM file: median %.2f ms, processor %.2f ms (of 21)\n", hashMs, hashCpuMs);
     fs::remove(rom);
 
     const std::string hit = firstHashIn(path);
     bool found = false;
-    const double missUs = 1000 * medianMs(1001, [&] { found = database.find(sha1).has_value(); });
+    // Timed 100,000 at a time: one lookup is shorter than the clocks' own cost.
+    constexpr int Batch = 100000;
+    const auto lookupUs = [&](const std::string& key) {
+        return 1000 * medianMs(7, [&] {
+                   for (int i = 0; i < Batch; ++i)
+                       found = database.find(key).has_value();
+               }).first / Batch;
+    };
+    const double missUs = lookupUs(sha1);
     std::printf("lookup of that (unknown) SHA1: median %.2f us (found: %s)\n", missUs, found ? "yes" : "no");
-    const double hitUs = 1000 * medianMs(1001, [&] { found = database.find(hit).has_value(); });
+    const double hitUs = lookupUs(hit);
     std::printf("lookup of a known SHA1: median %.2f us (found: %s)\n", hitUs, found && known ? "yes" : "no");
     return 0;
 }
