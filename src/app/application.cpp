@@ -13,6 +13,7 @@
 #include "platform/native/qt_dialogs.h"
 #include "platform/native/qt_picture_loader.h"
 #include "platform/native/posix_process_launcher.h"
+#include "platform/native/xml_software_database.h"
 #include "platform/std_file_system.h"
 #include "qt/about_view.h"
 #include "qt/cpu_info_view.h"
@@ -72,6 +73,11 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     std::optional<FluidMidiPlayer> nativeMidi;
     if (!options.midi)
         nativeMidi.emplace();
+    // The software database takes more than 50 ms to parse: it parses on its own thread while the
+    // windows are made, and the first cartridge that is looked up waits for it.
+    XmlSoftwareDatabase software(
+        options.softwareDatabase.empty() ? std::string(OpenMsxSoftwareDatabase) : options.softwareDatabase,
+        XmlSoftwareDatabase::Parse::Ahead);
     // The processor is asked before any window exists.
     const CpuIdentity cpu = NativeCpuId().query();
 
@@ -118,7 +124,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     TForm5 tips;
     TForm6 midiPlayer;
     TSpace space;
-    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
+    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software}, startUp,
                 SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });

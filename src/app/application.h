@@ -36,6 +36,8 @@ struct AppOptions {
     MidiPlayer* midi = nullptr;
     /// Replaces the folder of the program file as the application directory.
     std::string applicationDirectory;
+    /// Replaces openMSX's software database file.
+    std::string softwareDatabase;
     /// Runs once the application object exists, before any form is made.
     std::function<void()> onApplication;
     /// Runs once the event loop has started with the main window shown.

@@ -53,6 +53,8 @@ void TForm1::Button7Click()
     Edit1.setText(m_seams.table.field(Field::Gamename).value_or(""));
     Edit1.setVisible(true);
     Button8.setVisible(true);
+    // The renaming box takes the name row's room.
+    softwareLine.setVisible(false);
     window.setDefaultButton(&Button8);
 }
 
@@ -65,6 +67,7 @@ void TForm1::Button8Click()
     databaseline.setCaption(m_seams.table.field(Field::Gamename).value_or(""));
     Button8.setVisible(false);
     Edit1.setVisible(false);
+    softwareLine.setVisible(true);
     // Enter launches the emulator again once the renaming box is gone.
     window.setDefaultButton(&startknop);
 }

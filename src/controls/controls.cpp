@@ -53,6 +53,14 @@ void Label::setColour(std::optional<Rgb> colour)
     changed();
 }
 
+void Label::setHint(std::string hint)
+{
+    if (m_hint == hint)
+        return;
+    m_hint = std::move(hint);
+    changed();
+}
+
 void Edit::setText(std::string text)
 {
     if (m_text == text)

@@ -66,10 +66,14 @@ public:
     /// The text colour; none means the window's default.
     std::optional<Rgb> colour() const { return m_colour; }
     void setColour(std::optional<Rgb> colour);
+    /// The text shown while the pointer rests on the label; empty for none.
+    const std::string& hint() const { return m_hint; }
+    void setHint(std::string hint);
 
 private:
     std::string m_caption;
     std::optional<Rgb> m_colour;
+    std::string m_hint;
 };
 
 class Edit : public Control {

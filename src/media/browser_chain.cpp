@@ -44,6 +44,7 @@ void TForm1::FileListBox1Change()
         SlotAPath = FileListBox1.fileName();
         slotatext.setCaption(editname.text());
         CurrentMedium = slotatext.caption();
+        identifyCartridge();
         searchgame();
     }
     if (FileListBox1.mask() == "*.dsk" && (diskatext.caption() == "drivea.dsk" || editname.text() != "*.dsk")) {

@@ -9,6 +9,7 @@ void TForm1::Clear1Click()
     linecreate();
     CurrentMedium = "None";
     databaseline.setCaption("None");
+    forgetCartridge();
 }
 
 void TForm1::Clear2Click()
@@ -40,6 +41,7 @@ void TForm1::BitBtn1Click()
         SlotBPath = " " + SlotAPath;
         SlotAPath.clear();
         slotatext.setCaption("None");
+        forgetCartridge();
     }
     linecreate();
 }

@@ -26,6 +26,7 @@ TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
     toon2.setVisible(false);
     Edit1.setVisible(false);
     Button8.setVisible(false);
+    useDetectedType.setEnabled(false);
     Label5.setVisible(false);
     default_.setVisible(false);
     brain.setColour(0x00FF00);
@@ -118,6 +119,8 @@ void TForm1::wireHandlers()
     player.onClick = [this] { playerClick(); };
     addsound.onClick = [this] { addsoundClick(); };
     addimage.onClick = [this] { gamepicDblClick(); };
+    useDetectedType.onClick = [this] { useDetectedTypeClick(); };
+    autoDetectType.onClick = [this] { autoDetectTypeClick(); };
     fMSX1.onClick = [this] { fMSX1Click(); };
     BrMSX1.onClick = [this] { BrMSX1Click(); };
     DownloadROMPAK1.onClick = [this] { DownloadROMPAK1Click(); };
@@ -175,6 +178,7 @@ void TForm1::FormCreate()
     CpuTypeLine = "Type    :" + std::to_string(m_cpu.type);
     CurrentMedium = slotatext.caption();
     step([this] { LoadknopClick(); });
+    loadDetectSetting();
     if (m_tableOpen)
         step([this] { known.setCaption(std::to_string(recordCount())); });
     DiskAPath = defaultDisk("drivea.dsk");
@@ -184,6 +188,7 @@ void TForm1::FormCreate()
         SlotAPath = argument;
         slotatext.setCaption(fileNameOf(argument, m_paths.separator()));
         CurrentMedium = slotatext.caption();
+        identifyCartridge();
         if (m_tableOpen)
             step([this] { searchgame(); });
     }

@@ -151,6 +151,12 @@ public:
     /// A button of the record panel's navigator bar.
     void DBNavigatorClick(Navigator::Key key);
 
+    // --- knowing the cartridge by its contents (brain/cartridge_identity.cpp)
+    /// Selects the detected mapper type in slota as the player's own choice would.
+    void useDetectedTypeClick();
+    /// Switches the automatic selection of the detected mapper type and remembers it.
+    void autoDetectTypeClick();
+
     // --- settings file (settings/settings_file.cpp)
     void Save1Click();
     void SaveClose1Click();
@@ -223,6 +229,13 @@ private:
     void addGame();
     /// Applies the current record's stored options to the option lists.
     void applyStoredOptions();
+    /// Looks the cartridge of slot 1 up in the software database and shows what it knows; with
+    /// automatic detection on, selects the detected mapper type in slota (no handler runs).
+    void identifyCartridge();
+    /// Slot 1 holds no cartridge any more: nothing is detected.
+    void forgetCartridge();
+    /// Reads whether the mapper type is detected automatically; off without its file.
+    void loadDetectSetting();
     /// The record panel follows the table's current record.
     void showRecord();
     /// The player typed into a record panel control: the field goes into the record's edit copy.
@@ -269,6 +282,8 @@ private:
     std::map<std::string, std::string> m_lastDirectory;
     /// Whether the game table could be opened at start-up.
     bool m_tableOpen = false;
+    /// The slota item detected for the cartridge of slot 1; -1 while none is.
+    int m_detectedMapper = -1;
 };
 
 } // namespace fern

@@ -62,6 +62,8 @@ struct Form1Controls {
     Button Button6{"Button6", "cover"};
     Button Button7{"Button7", "name"};
     Label databaseline{"databaseline", "-"};
+    /// What the software database knows of the cartridge in slot 1, where the name row has room.
+    Label softwareLine{"softwareLine", ""};
     Edit Edit1{"Edit1"};
     Button Button8{"Button8", "ok"};
     Label known{"known", "0"};
@@ -156,6 +158,8 @@ struct Form1Controls {
     MenuItem player{"player", "&Midi Player"};
     MenuItem addsound{"addsound", "&Link playing music to game"};
     MenuItem addimage{"addimage", "&Select image for game"};
+    MenuItem useDetectedType{"useDetectedType", "Use detected cartridge type"};
+    MenuItem autoDetectType{"autoDetectType", "Detect cartridge type automatically"};
     MenuItem fMSX1{"fMSX1", "&fMSX"};
     MenuItem BrMSX1{"BrMSX1", "BrMSX"};
     MenuItem DownloadROMPAK1{"DownloadROMPAK1", "&Download ROMPAK"};

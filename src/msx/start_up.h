@@ -14,6 +14,7 @@ class MidiPlayer;
 class PictureLoader;
 class ProcessLauncher;
 class ShellOpener;
+class SoftwareDatabase;
 
 /// The outside world as the main window sees it.
 struct Seams {
@@ -24,6 +25,7 @@ struct Seams {
     PictureLoader& pictures;
     FileSystem& files;
     GameTable& table;
+    SoftwareDatabase& software;
 };
 
 /// What the program knows when its main window is made.

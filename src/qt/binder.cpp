@@ -124,6 +124,7 @@ void Binder::label(Label& model, QLabel* widget)
     const QPalette original = widget->palette();
     follow(model, [&model, widget, original] {
         widget->setText(toQt(model.caption()));
+        widget->setToolTip(toQt(model.hint()));
         showAsModel(widget, model);
         QPalette palette = original;
         if (const auto colour = model.colour())

@@ -7,10 +7,35 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace fern {
+
+namespace {
+
+/// A one-line label that takes only the room its row leaves and cuts its text in the middle with
+/// "…" to fit, so that its end (the mapper type) stays in view; the whole text is in its tooltip.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel()
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(room, alignment(), fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};
+
+} // namespace
 
 BrainPanel::BrainPanel(TForm1& form, WidgetKit& kit) : QGroupBox(" Brain")
 {
@@ -68,7 +93,18 @@ BrainPanel::BrainPanel(TForm1& form, WidgetKit& kit) : QGroupBox(" Brain")
     auto* gameName = new QLabel;
     gameName->setFont(normal);
     bind.label(form.databaseline, gameName);
-    nameRow->addWidget(gameName, 1);
+    // As wide as the name: the room after it is the software line's.
+    gameName->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    nameRow->addWidget(gameName);
+    auto* software = new ElidedLabel;
+    software->setFont(normal);
+    software->setAccessibleName("Software database");
+    // Dark grey, so that it does not read as part of the name.
+    QPalette grey = software->palette();
+    grey.setColor(QPalette::WindowText, QColor::fromRgb(0x505050));
+    software->setPalette(grey);
+    bind.label(form.softwareLine, software);
+    nameRow->addWidget(software, 1);
     auto* newName = kit.edit(form.Edit1, "New game name");
     newName->setFont(normal);
     nameRow->addWidget(newName, 1);

@@ -22,8 +22,8 @@ struct FakeWorld {
     /// The main window on this world, made but not started.
     std::unique_ptr<TForm1> makeForm(const StartUp& startUp)
     {
-        return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table}, startUp,
-                                        SideForms{reader, about, cpuInfo, tips, midiWindow, space});
+        return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software},
+                                        startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space});
     }
 
     FakeFileSystem files;
@@ -33,6 +33,7 @@ struct FakeWorld {
     FakeMidi midi;
     FakePictures pictures{files};
     ScratchTable table;
+    FakeSoftware software;
     Treader reader;
     TForm3 about;
     TForm4 cpuInfo;

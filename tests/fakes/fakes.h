@@ -9,6 +9,7 @@
 #include "platform/picture_loader.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_opener.h"
+#include "platform/software_database.h"
 
 #include <deque>
 #include <map>
@@ -272,6 +273,27 @@ public:
 
 private:
     const FakeFileSystem& m_files;
+};
+
+/// A software database that knows the ROM files and dumps a test gives it; missing until told.
+class FakeSoftware final : public SoftwareDatabase {
+public:
+    std::optional<RomDigest> digest(const std::string& path) const override
+    {
+        const auto rom = roms.find(path);
+        return rom == roms.end() ? std::nullopt : std::optional<RomDigest>(rom->second);
+    }
+    State state() override { return databaseState; }
+    std::optional<SoftwareDump> find(const std::string& sha1) override
+    {
+        const auto dump = dumps.find(sha1);
+        return dump == dumps.end() || databaseState != State::Ready ? std::nullopt
+                                                                    : std::optional<SoftwareDump>(dump->second);
+    }
+
+    State databaseState = State::Missing;
+    std::map<std::string, RomDigest> roms;     ///< by path
+    std::map<std::string, SoftwareDump> dumps; ///< by SHA1
 };
 
 } // namespace fern::test

@@ -1,12 +1,14 @@
 // Renders every window of the program, the main window at each of its three heights (the third
 // with a record in the record panel) and the message boxes a new game brings, into PNG files for a
 // person to look at: screenshots OUTPUT_DIR [APPLICATION_DIR] [GAME_DIR]
-// Without GAME_DIR the program starts in a scratch folder holding one game file, KNIGHT.ROM. The
-// message boxes are the program's own; each is answered No (or OK) once it has been saved, so
-// nothing is added to the table.
+// Without GAME_DIR the program starts in a scratch folder holding one game file, KNIGHT.ROM, that a
+// software database of the folder's own knows as a Konami mega ROM. The message boxes are the
+// program's own; each is answered No (or OK) once it has been saved, so nothing is added to the
+// table.
 
 #include "app/application.h"
 #include "msx/form1.h"
+#include "platform/native/xml_software_database.h"
 #include "windows/reader.h"
 
 #include <QAbstractButton>
@@ -93,7 +95,13 @@ int main(int argc, char** argv)
     } else {
         games = std::filesystem::temp_directory_path() / ("fern-screenshots-" + std::to_string(::getpid()));
         std::filesystem::create_directories(games);
-        std::ofstream(games / "KNIGHT.ROM");
+        const std::string rom(128 * 1024, '\x55');
+        std::ofstream(games / "KNIGHT.ROM", std::ios::binary) << rom;
+        std::ofstream(games / "softwaredb.xml")
+            << "<softwaredb><software><title>Knightmare</title><company>Konami</company><year>1986</year>"
+               "<dump><megarom><type>Konami</type><hash>"
+            << fern::XmlSoftwareDatabase::sha1Of(rom) << "</hash></megarom></dump></software></softwaredb>\n";
+        options.softwareDatabase = (games / "softwaredb.xml").string();
         std::filesystem::current_path(games);
     }
     int status = 0;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -187,6 +188,33 @@ TEST_F(Wiring, PickingAFileFillsSlotOne)
     EXPECT_EQ(form->SlotAPath, "/games/ZANAC.ROM");
     EXPECT_EQ(find<QLabel>("slotatext")->text(), "ZANAC.ROM");
     EXPECT_EQ(find<QLineEdit>("editname")->text(), "ZANAC.ROM");
+}
+
+TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDetection)
+{
+    const std::string sha1(40, 'a');
+    software.databaseState = SoftwareDatabase::State::Ready;
+    software.roms["/games/KNIGHT.ROM"] = {128 * 1024, sha1};
+    software.dumps[sha1] = {"Knightmare", "Konami", "1986", "Konami"};
+    QStringList options;
+    for (QAction* item : view->menuBar()->actions().at(3)->menu()->actions())
+        options << item->objectName() + " " + item->text();
+    EXPECT_EQ(options.mid(3), (QStringList{"useDetectedType Use detected cartridge type",
+                                           "autoDetectType Detect cartridge type automatically"}));
+    auto* use = find<QAction>("useDetectedType");
+    auto* automatic = find<QAction>("autoDetectType");
+    EXPECT_FALSE(use->isEnabled());
+    EXPECT_FALSE(automatic->isChecked());
+
+    find<QListWidget>("FileListBox1")->setCurrentRow(0);
+    EXPECT_TRUE(use->isEnabled());
+    EXPECT_EQ(find<QLabel>("databaseline")->toolTip(), "KNIGHT.ROM: Knightmare - Konami 1986 - Konami4 8kB");
+    EXPECT_EQ(find<QLabel>("softwareLine")->text(), "Knightmare - Konami 1986 - Konami4 8kB");
+    use->trigger();
+    EXPECT_EQ(find<QComboBox>("slota")->currentText(), "Konami4 8kB");
+    automatic->trigger();
+    EXPECT_TRUE(automatic->isChecked());
+    EXPECT_EQ(files.read("/app/cartridge.CFG"), "DetectType=1\r\n");
 }
 
 /// The file list after a re-read: nothing selected, nothing in slot 1, and the keyboard focus elsewhere.

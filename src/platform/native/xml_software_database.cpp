@@ -1,0 +1,185 @@
+#include "platform/native/xml_software_database.h"
+
+#include "platform/std_file_system.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QXmlStreamReader>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace fern {
+
+namespace {
+
+bool isSha1(const std::string& text)
+{
+    return text.size() == 40 &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::string elementText(QXmlStreamReader& xml)
+{
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toStdString();
+}
+
+/// One ROM of a dump: its type and every SHA1 it is known by.
+struct Rom {
+    std::string type;
+    std::vector<std::string> hashes;
+};
+
+/// Reads a dump's child (<rom>, <megarom>, <original> ...) up to its end.
+Rom readRom(QXmlStreamReader& xml)
+{
+    Rom rom;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"type") {
+            rom.type = elementText(xml);
+        } else if (xml.name() == u"hash") {
+            // Older databases write algo="sha1"; newer ones leave it out. Other digests are no use.
+            // Decided before the text is read: that ends the attributes' life.
+            const auto algo = xml.attributes().value(QLatin1StringView("algo"));
+            const bool sha1 = algo.isEmpty() || algo.compare(u"sha1", Qt::CaseInsensitive) == 0;
+            std::string hash = xml.readElementText().trimmed().toLower().toStdString();
+            if (sha1 && isSha1(hash))
+                rom.hashes.push_back(std::move(hash));
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return rom;
+}
+
+/// Reads a <software> up to its end and files each of its dumps under its SHA1s.
+void readSoftware(QXmlStreamReader& xml, std::unordered_map<std::string, SoftwareDump>& dumps)
+{
+    SoftwareDump software;
+    std::vector<Rom> roms;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"title") {
+            software.title = elementText(xml);
+        } else if (xml.name() == u"company") {
+            software.company = elementText(xml);
+        } else if (xml.name() == u"year") {
+            software.year = elementText(xml);
+        } else if (xml.name() == u"dump") {
+            while (xml.readNextStartElement())
+                roms.push_back(readRom(xml));
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    for (Rom& rom : roms)
+        for (std::string& hash : rom.hashes) {
+            SoftwareDump dump = software;
+            dump.type = rom.type;
+            // The first entry of a SHA1 wins, as in openMSX.
+            dumps.emplace(std::move(hash), std::move(dump));
+        }
+}
+
+} // namespace
+
+XmlSoftwareDatabase::XmlSoftwareDatabase(std::string path, Parse parse) : m_path(std::move(path))
+{
+    if (parse == Parse::Ahead)
+        m_parsing = std::async(std::launch::async, [path = m_path] { return XmlSoftwareDatabase::parse(path); });
+}
+
+XmlSoftwareDatabase::~XmlSoftwareDatabase()
+{
+    // A parse still under way must end before the object it reports to is gone.
+    if (m_parsing.valid())
+        m_parsing.wait();
+}
+
+std::shared_ptr<const XmlSoftwareDatabase::Content> XmlSoftwareDatabase::parse(const std::string& path)
+{
+    auto content = std::make_shared<Content>();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        content->state = State::Missing;
+        return content;
+    }
+    content->state = State::Unreadable;
+    // Read by its bytes: a QString path would lose a name that is not valid UTF-8.
+    const auto bytes = StdFileSystem().read(path);
+    if (!bytes)
+        return content;
+    QXmlStreamReader xml(QByteArray::fromStdString(*bytes));
+    if (!xml.readNextStartElement() || xml.name() != u"softwaredb")
+        return content;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"software")
+            readSoftware(xml, content->dumps);
+        else
+            xml.skipCurrentElement();
+    }
+    if (xml.hasError()) {
+        content->dumps.clear();
+        return content;
+    }
+    content->state = State::Ready;
+    return content;
+}
+
+const XmlSoftwareDatabase::Content& XmlSoftwareDatabase::content()
+{
+    if (!m_content)
+        m_content = m_parsing.valid() ? m_parsing.get() : parse(m_path);
+    return *m_content;
+}
+
+SoftwareDatabase::State XmlSoftwareDatabase::state()
+{
+    return content().state;
+}
+
+std::optional<SoftwareDump> XmlSoftwareDatabase::find(const std::string& sha1)
+{
+    const auto& dumps = content().dumps;
+    const auto it = dumps.find(sha1);
+    return it == dumps.end() ? std::nullopt : std::optional<SoftwareDump>(it->second);
+}
+
+std::optional<RomDigest> XmlSoftwareDatabase::digest(const std::string& path) const
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    RomDigest digest;
+    digest.size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return std::nullopt;
+    if (digest.size > LargestRom)
+        return digest;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    std::array<char, 1 << 16> chunk;
+    digest.size = 0;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        hash.addData(QByteArrayView(chunk.data(), in.gcount()));
+        digest.size += static_cast<std::uintmax_t>(in.gcount());
+    }
+    if (in.bad())
+        return std::nullopt;
+    digest.sha1 = hash.result().toHex().toStdString();
+    return digest;
+}
+
+std::string XmlSoftwareDatabase::sha1Of(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha1)
+        .toHex()
+        .toStdString();
+}
+
+} // namespace fern

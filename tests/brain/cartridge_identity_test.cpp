@@ -1,0 +1,139 @@
+// Knowing a cartridge by its contents: the database's types put into the six mapper types, what
+// the Brain box says of the selected ROM, and the two menu items that select the detected type.
+
+#include "brain/cartridge_identity.h"
+#include "form_fixture.h"
+
+namespace fern::test {
+namespace {
+
+using State = SoftwareDatabase::State;
+
+TEST(MapperNeed, DatabaseTypesBecomeOneOfTheSixItemsOrNone)
+{
+    constexpr std::uintmax_t Mega = 128 * 1024;
+    struct Case { const char* type; std::uintmax_t size; const char* need; };
+    const Case cases[] = {
+        {"KonamiSCC", Mega, "Konami5 8kB  "},
+        {"Konami", Mega, "Konami4 8kB"},
+        {"ASCII8", Mega, "ASCII 8kB     "},
+        {"ASCII16", Mega, "ASCII 16kB"},
+        {"GenericKonami", Mega, "Konami 8kB "},
+        {"8kB", Mega, "Konami 8kB "},
+        {"16kB", Mega, "Konami 16kB"},
+        {"16kb", Mega, "Konami 16kB"},
+        // What needs no mapper: no type, a plain type, a ROM of 32 KB or less whatever its type.
+        {"", Mega, "none"},
+        {"Normal", Mega, "none"},
+        {"Mirrored4000", Mega, "none"},
+        {"page23", Mega, "none"},
+        {"Page12", Mega, "none"},
+        {"KonamiSCC", 32 * 1024, "none"},
+        {"KonamiSCC", 32 * 1024 + 1, "Konami5 8kB  "},
+        {"KoeiSRAM32", Mega, "no equivalent"},
+        {"ASCII16SRAM2", Mega, "no equivalent"},
+    };
+    const auto items = Form1Controls::mapperTypes();
+    for (const Case& c : cases) {
+        const MapperNeed need = mapperNeed(c.type, c.size);
+        const std::string got = need.kind == MapperNeed::Kind::Item     ? items.at(static_cast<std::size_t>(need.item))
+                                : need.kind == MapperNeed::Kind::NoMapper ? "none"
+                                                                          : "no equivalent";
+        EXPECT_EQ(got, c.need) << c.type << " " << c.size;
+    }
+}
+
+class CartridgeIdentity : public FormFixture {
+protected:
+    static constexpr const char* Knight = "C:\\GAMES\\KNIGHT.ROM";
+    static constexpr const char* KnightSha1 = "1111111111111111111111111111111111111111";
+
+    CartridgeIdentity()
+    {
+        for (const char* game : {"KNIGHT.ROM", "ZANAC.ROM"})
+            files.addFile(std::string("C:\\GAMES\\") + game);
+        software.databaseState = State::Ready;
+        software.roms[Knight] = {128 * 1024, KnightSha1};
+        software.dumps[KnightSha1] = {"Knightmare", "Konami", "1986", "KonamiSCC"};
+    }
+    void pick(const std::string& name, std::deque<bool> answers = {})
+    {
+        dialogs.answers = std::move(answers);
+        const auto& items = form->FileListBox1.items();
+        form->FileListBox1.select(static_cast<int>(std::find(items.begin(), items.end(), name) - items.begin()));
+    }
+};
+
+TEST_F(CartridgeIdentity, TheBrainBoxSaysWhatTheDatabaseKnowsAndTheLookupRunsAsBefore)
+{
+    struct Case { State state; RomDigest digest; const char* line; bool detected; };
+    const Case cases[] = {
+        {State::Ready, {128 * 1024, KnightSha1}, "Knightmare - Konami 1986 - Konami5 8kB", true},
+        {State::Ready, {16 * 1024, KnightSha1}, "Knightmare - Konami 1986 - no mapper needed", false},
+        {State::Ready, {128 * 1024, "2222222222222222222222222222222222222222"}, "Not in the software database", false},
+        {State::Missing, {128 * 1024, KnightSha1}, "Software database missing", false},
+    };
+    for (const Case& c : cases) {
+        table.reset();
+        software.databaseState = c.state;
+        software.roms[Knight] = c.digest;
+        started();
+        form->firstShown();
+        dialogs.shown.clear();
+        pick("KNIGHT.ROM");
+        EXPECT_EQ(form->softwareLine.caption(), c.line);
+        EXPECT_EQ(form->databaseline.hint(), std::string("KNIGHT.ROM: ") + c.line);
+        EXPECT_EQ(form->useDetectedType.enabled(), c.detected) << c.line;
+        EXPECT_EQ(form->slota.itemIndex(), 0) << "only a player's choice selects the type";
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, "Game not found! Add to database?");
+    }
+    form->Clear1Click();
+    EXPECT_EQ(form->softwareLine.caption(), "");
+    EXPECT_EQ(form->databaseline.hint(), "");
+    EXPECT_FALSE(form->useDetectedType.enabled());
+}
+
+TEST_F(CartridgeIdentity, UsingTheDetectedTypeIsThePlayersOwnChoice)
+{
+    started();
+    form->firstShown();
+    pick("KNIGHT.ROM", {true});
+    ASSERT_EQ(table.field(Field::Romtype), "Konami 8kB");
+    dialogs.shown.clear();
+    form->useDetectedType.click();
+    EXPECT_EQ(form->slota.itemIndex(), 2);
+    EXPECT_EQ(table.field(Field::Romtype), "Konami5 8kB") << "written back as slotaChange does";
+    EXPECT_NE(form->editline.text().find("-rom 2"), std::string::npos) << form->editline.text();
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    form->Button7Click();
+    EXPECT_FALSE(form->softwareLine.visible()) << "the renaming box takes the name row";
+    form->Button8Click();
+    EXPECT_TRUE(form->softwareLine.visible());
+}
+
+TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeTheLookup)
+{
+    started();
+    EXPECT_FALSE(form->autoDetectType.checked());
+    form->autoDetectType.click();
+    EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=1\r\n");
+    EXPECT_EQ(files.read(path("settings.CFG")), DefaultSettings);
+
+    // The next run starts with it on: the argument's type is selected before the lookup, so the
+    // game added there stores it.
+    dialogs.answers = {true};
+    started({Knight});
+    EXPECT_TRUE(form->autoDetectType.checked());
+    EXPECT_EQ(form->slota.itemIndex(), 2);
+    EXPECT_EQ(table.field(Field::Romtype), "Konami5 8kB");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Game not found! Add to database?");
+
+    form->autoDetectType.click();
+    EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=0\r\n");
+}
+
+} // namespace
+} // namespace fern::test

@@ -1,0 +1,107 @@
+// openMSX's software database read from a small file of our own, and ROM files hashed by their
+// bytes, on the real file system.
+#include "platform/native/xml_software_database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fern {
+namespace {
+
+namespace fs = std::filesystem;
+using State = SoftwareDatabase::State;
+using Parse = XmlSoftwareDatabase::Parse;
+
+constexpr const char* Database = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE softwaredb SYSTEM "softwaredb1.dtd">
+<softwaredb timestamp="1">
+<![CDATA[ credits ]]>
+<software>
+  <title>Knightmare</title><system>MSX</system><company>Konami</company><year>1986</year><country>JP</country>
+  <dump><megarom><type>Konami</type><hash algo="sha1">AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA</hash></megarom></dump>
+  <dump><original value="true">GoodMSX</original><megarom><hash>bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb</hash><type>16kb</type></megarom></dump>
+</software>
+<software>
+  <title>Zanac</title><system>MSX</system><company>Pony Canyon</company><year>1986</year><country>JP</country>
+  <dump><rom><start>0x4000</start><hash>cccccccccccccccccccccccccccccccccccccccc</hash></rom></dump>
+  <dump><rom><hash algo="ripemd160">dddddddddddddddddddddddddddddddddddddddd</hash></rom></dump>
+</software>
+</softwaredb>
+)";
+
+class SoftwareDatabaseFile : public ::testing::Test {
+protected:
+    SoftwareDatabaseFile() : dir(fs::temp_directory_path() / ("fern-softdb-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir);
+    }
+    ~SoftwareDatabaseFile() override { fs::remove_all(dir); }
+    std::string write(const char* name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+    fs::path dir;
+};
+
+TEST_F(SoftwareDatabaseFile, KnowsEachDumpByItsSha1WithOrWithoutTheAlgorithmNamed)
+{
+    const std::string path = write("softwaredb.xml", Database);
+    struct Case { const char* sha1; const char* title; const char* year; const char* type; };
+    const Case cases[] = {
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "Knightmare", "1986", "Konami"},
+        {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "Knightmare", "1986", "16kb"},
+        {"cccccccccccccccccccccccccccccccccccccccc", "Zanac", "1986", ""},
+        {"eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee", nullptr, nullptr, nullptr},
+        // Another digest of the same length names no dump.
+        {"dddddddddddddddddddddddddddddddddddddddd", nullptr, nullptr, nullptr},
+    };
+    for (Parse parse : {Parse::OnFirstNeed, Parse::Ahead}) {
+        XmlSoftwareDatabase database(path, parse);
+        EXPECT_EQ(database.state(), State::Ready);
+        for (const Case& c : cases) {
+            const auto dump = database.find(c.sha1);
+            ASSERT_EQ(dump.has_value(), c.title != nullptr) << c.sha1;
+            if (dump) {
+                EXPECT_EQ(dump->title, c.title);
+                EXPECT_EQ(dump->year, c.year);
+                EXPECT_EQ(dump->type, c.type);
+            }
+        }
+    }
+    EXPECT_EQ(XmlSoftwareDatabase(path).find("cccccccccccccccccccccccccccccccccccccccc")->company, "Pony Canyon");
+}
+
+TEST_F(SoftwareDatabaseFile, AMissingOrBrokenFileIsSaidSoAndKnowsNothing)
+{
+    struct Case { std::string path; State state; };
+    const Case cases[] = {
+        {(dir / "none.xml").string(), State::Missing},
+        {write("broken.xml", std::string(Database).substr(0, 600)), State::Unreadable},
+        {write("other.xml", "<catalogue/>"), State::Unreadable},
+    };
+    for (const Case& c : cases) {
+        XmlSoftwareDatabase database(c.path, Parse::Ahead);
+        EXPECT_EQ(database.state(), c.state) << c.path;
+        EXPECT_FALSE(database.find("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
+    }
+}
+
+TEST_F(SoftwareDatabaseFile, RomFilesAreHashedByTheirBytes)
+{
+    XmlSoftwareDatabase database((dir / "none.xml").string());
+    // A name that is not valid UTF-8 reaches the file as it is.
+    const auto digest = database.digest(write("abc-\xE9.rom", "abc"));
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(digest->size, 3u);
+    EXPECT_EQ(digest->sha1, "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_FALSE(database.digest((dir / "gone.rom").string()));
+    EXPECT_FALSE(database.digest(dir.string())) << "a folder is no ROM file";
+}
+
+} // namespace
+} // namespace fern
