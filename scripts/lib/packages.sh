@@ -1,8 +1,12 @@
 # Debian packages the build needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont)
-TEST_PACKAGES=(libgtest-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont pasmo)
+# The emulators the launcher starts through its bridge: openMSX with the free C-BIOS machines, and
+# DOSBox for a player's own DOS emulator.
+RUN_PACKAGES=(openmsx cbios dosbox)
+# nasm builds the tests' own small DOS program.
+TEST_PACKAGES=(libgtest-dev nasm "${RUN_PACKAGES[@]}")
 
 # ensure_packages PACKAGE...: installs those that are not installed yet, with sudo when not root.
 ensure_packages() {
