@@ -8,12 +8,15 @@
 #include "platform/native/find_program.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fern::bridge {
 
@@ -68,6 +71,33 @@ std::string hintFor(const std::string& fatal, const std::string& machine)
     return "";
 }
 
+// An empty openMSX settings file in the temporary folder, removed with this object.
+class ScratchSettings {
+public:
+    ScratchSettings()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fern-openmsx-settings-XXXXXX";
+        const int file = ::mkstemp(m_path.data());
+        if (file < 0)
+            throw Failure("Cannot make a scratch settings file for openMSX (" + m_path + "): " + std::strerror(errno));
+        const std::string empty = "<!DOCTYPE settings SYSTEM 'settings.dtd'>\n<settings><settings/></settings>\n";
+        const bool written = ::write(file, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
+        ::close(file);
+        if (!written) {
+            ::unlink(m_path.c_str());
+            throw Failure("Cannot write a scratch settings file for openMSX (" + m_path + ")");
+        }
+    }
+    ~ScratchSettings() { ::unlink(m_path.c_str()); }
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 } // namespace
 
 Bridge::Bridge(std::string folder) : m_folder(std::move(folder)) {}
@@ -115,7 +145,7 @@ void Bridge::runOpenMsx(const std::string& optionFile, bool dryRun)
     if (dryRun) {
         for (const auto& note : launch.notes)
             std::cerr << "note: " << note << "\n";
-        for (const auto& argument : launch.arguments)
+        for (const auto& argument : launch.arguments())
             std::cout << argument << "\n";
         return;
     }
@@ -123,22 +153,26 @@ void Bridge::runOpenMsx(const std::string& optionFile, bool dryRun)
     if (!openmsx)
         throw Failure("openMSX, the MSX emulator that runs the games here, is not installed. "
                       "Install it with the free C-BIOS machines: sudo apt-get install openmsx cbios");
-    const Finished check = runCollecting(*openmsx, [&] {
-        std::vector<std::string> arguments{"-testconfig"};
-        arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-        return arguments;
-    }());
+    const Finished check = [&] {
+        // A check saves openMSX's settings on its way out whatever it is told: it gets a settings
+        // file of its own, so the player's stays as it is.
+        const ScratchSettings settings;
+        std::vector<std::string> arguments{"-setting", settings.path(), "-testconfig"};
+        arguments.insert(arguments.end(), launch.configuration.begin(), launch.configuration.end());
+        return runCollecting(*openmsx, arguments);
+    }();
     if (check.status != 0) {
         const std::string fatal = fatalLines(check.output);
         throw Failure("openMSX refuses to start this game on the machine " + launch.machine + ":\n" + fatal +
                       hintFor(fatal, launch.machine));
     }
-    std::string text = "Starting: " + commandText(*openmsx, launch.arguments);
+    const auto arguments = launch.arguments();
+    std::string text = "Starting: " + commandText(*openmsx, arguments);
     for (const auto& note : launch.notes)
         text += "\nNote: " + note;
     log(text);
     std::cerr << text << "\n";
-    throw Failure("openMSX (" + *openmsx + ") could not be started: " + replaceProcess(*openmsx, launch.arguments));
+    throw Failure("openMSX (" + *openmsx + ") could not be started: " + replaceProcess(*openmsx, arguments));
 }
 
 int Bridge::runDos(const std::string& program, const std::vector<std::string>& arguments)

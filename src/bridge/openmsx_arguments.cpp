@@ -32,6 +32,13 @@ std::pair<std::optional<int>, std::optional<int>> mappersOf(const std::string& v
 
 } // namespace
 
+std::vector<std::string> OpenMsxLaunch::arguments() const
+{
+    std::vector<std::string> all = configuration;
+    all.insert(all.end(), commands.begin(), commands.end());
+    return all;
+}
+
 std::string machineFor(const OptionLine& line, const Machines& machines)
 {
     std::string type = "MSX2";
@@ -47,7 +54,7 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
 {
     OpenMsxLaunch launch;
     launch.machine = machineFor(line, machines);
-    auto& arguments = launch.arguments;
+    auto& arguments = launch.configuration;
     arguments = {"-machine", launch.machine};
 
     const auto mappers = line.has("-rom") ? mappersOf(line.switches.at("-rom"))
@@ -92,7 +99,9 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
     if (const PathValue* tape = line.at(PathValue::Place::Tape); tape && files.exists(tape->path))
         arguments.insert(arguments.end(), {"-cassetteplayer", tape->path});
 
-    const auto set = [&](const std::string& setting) { arguments.insert(arguments.end(), {"-command", "set " + setting}); };
+    const auto set = [&](const std::string& setting) {
+        launch.commands.insert(launch.commands.end(), {"-command", "set " + setting});
+    };
     set("save_settings_on_exit off");
     if (line.has("-cpuspeed"))
         if (const auto percent = numberOf(line.switches.at("-cpuspeed")); percent && *percent > 0) {

@@ -27,8 +27,12 @@ struct Files {
 /// The openMSX command line for one option line.
 struct OpenMsxLaunch {
     std::string machine;
-    std::vector<std::string> arguments; ///< without the program's own name
-    std::vector<std::string> notes;     ///< what the player should know although the game starts
+    std::vector<std::string> configuration; ///< the machine and the media, what -testconfig checks
+    std::vector<std::string> commands;      ///< the settings, as "-command" "set …" pairs
+    std::vector<std::string> notes;         ///< what the player should know although the game starts
+
+    /// The whole command line, without the program's own name.
+    std::vector<std::string> arguments() const;
 };
 
 /// The openMSX machine the option line asks for: its type from -msx1 / -msx2+ (MSX2 without
