@@ -27,8 +27,6 @@ public:
     /// returns DOSBox's arguments: its own settings (cycles=max), drive C:, the program and exit.
     std::vector<std::string> prepare(const std::string& program, const std::vector<std::string>& arguments);
 
-    const std::string& folder() const { return m_folder; }
-
 private:
     std::string link(const std::string& path);
     std::string translatedOptionFile(const std::string& path);

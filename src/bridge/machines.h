@@ -17,6 +17,7 @@ public:
     /// first line it does not understand.
     void read(const std::string& text);
 
+    /// The machine for `type` ("MSX1", "MSX2", "MSX2+") at `frequency` (50 or 60).
     const std::string& machine(const std::string& type, int frequency) const;
 
 private:

@@ -25,6 +25,7 @@ struct OptionLine {
 
     /// The path at `place`, or nothing when the line names none there.
     const PathValue* at(PathValue::Place place) const;
+    /// Whether the line holds the switch `name`.
     bool has(const std::string& name) const { return switches.count(name) != 0; }
 };
 
