@@ -1,8 +1,13 @@
 # Debian packages the build needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont librsvg2-bin)
-TEST_PACKAGES=(libgtest-dev desktop-file-utils appstream-util)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont pasmo
+                librsvg2-bin)
+# The emulators the launcher starts through its bridge: openMSX with the free C-BIOS machines, and
+# DOSBox for a player's own DOS emulator.
+RUN_PACKAGES=(openmsx cbios dosbox)
+# nasm builds the tests' own small DOS program; the desktop tools check the installed copy's files.
+TEST_PACKAGES=(libgtest-dev nasm desktop-file-utils appstream-util "${RUN_PACKAGES[@]}")
 
 # ensure_packages PACKAGE...: installs those that are not installed yet, with sudo when not root.
 ensure_packages() {

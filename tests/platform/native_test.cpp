@@ -181,6 +181,27 @@ TEST_F(Native, ThePromptOpensThePlayersTerminalFirstInTheFolderAsItIs)
     }
 }
 
+TEST_F(Native, ADosProgramIsStartedOnlyWithDosBoxAndTheBridgeBesideIt)
+{
+    const SavedVariable path("PATH");
+    // Not executable, as a program copied from a DOS disk: it is never run on Linux itself.
+    const fs::path program = dir / "emul\xE9tor" / "fMSX-DOS.exe";
+    writeFile(program, "MZ\x90\x00", fs::perms(0644));
+    const fs::path withDosBox = dir / "with dosbox";
+    standIn(withDosBox / "dosbox", "true", dir / "unused");
+    struct Case {
+        fs::path path;
+        std::string reason;
+    };
+    for (const auto& c : {Case{dir / "nothing", "it is a DOS program, and DOSBox, which runs DOS programs here, is not "
+                                                "installed (install Debian's dosbox package: sudo apt-get install dosbox)"},
+                          Case{withDosBox, "it is a DOS program, and " + (dir / "emul\xE9tor" / "fern-bridge").string() +
+                                               ", which runs it through DOSBox, is missing"}}) {
+        ::setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(launcher.start(program.string(), {"@x"}, dir.string()), c.reason) << c.path;
+    }
+}
+
 TEST_F(Native, APictureIsCheckedByItsContentNotItsName)
 {
     const auto encoded = [](const char* format) {

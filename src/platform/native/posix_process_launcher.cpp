@@ -60,11 +60,27 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-bool isExecutableFile(const std::string& path)
+// Whether the file begins with "MZ", the mark of a DOS program.
+bool isDosProgram(const std::string& path)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    char mark[2] = {};
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool dos = ::read(file, mark, 2) == 2 && mark[0] == 'M' && mark[1] == 'Z';
+    ::close(file);
+    return dos;
 }
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Starts the program in its own session and has it reaped; nothing when it started, else why not.
+std::optional<std::string> spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
+                                         const std::string& workingDirectory);
 
 } // namespace
 
@@ -78,12 +94,31 @@ std::optional<std::string> PosixProcessLauncher::start(const std::string& progra
         return errorText(errno);
     if (S_ISDIR(st.st_mode))
         return std::string("it is a directory");
-    if (::access(program.c_str(), X_OK) != 0)
-        return "it is not executable (" + errorText(errno) + ")";
     struct stat dir {};
     if (::stat(workingDirectory.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
         return "its working directory " + workingDirectory + " does not exist";
+    // Looked at before anything starts it: the kernel might hand a DOS program to Wine.
+    if (isDosProgram(program)) {
+        const std::string bridge = folderOf(program) + "fern-bridge";
+        if (!findProgram("dosbox"))
+            return std::string("it is a DOS program, and DOSBox, which runs DOS programs here, is not installed "
+                               "(install Debian's dosbox package: sudo apt-get install dosbox)");
+        if (!isExecutableFile(bridge))
+            return "it is a DOS program, and " + bridge + ", which runs it through DOSBox, is missing";
+        std::vector<std::string> dosArguments{"--dos", program};
+        dosArguments.insert(dosArguments.end(), arguments.begin(), arguments.end());
+        return spawnDetached(bridge, dosArguments, workingDirectory);
+    }
+    if (::access(program.c_str(), X_OK) != 0)
+        return "it is not executable (" + errorText(errno) + ")";
+    return spawnDetached(program, arguments, workingDirectory);
+}
 
+namespace {
+
+std::optional<std::string> spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
+                                         const std::string& workingDirectory)
+{
     FileActions actions;
     if (int error = ::posix_spawn_file_actions_addchdir_np(actions.get(), workingDirectory.c_str()))
         return "it could not be started (" + errorText(error) + ")";
@@ -118,27 +153,6 @@ std::optional<std::string> PosixProcessLauncher::start(const std::string& progra
     return std::nullopt;
 }
 
-std::optional<std::string> findProgram(const std::string& name)
-{
-    if (name.empty())
-        return std::nullopt;
-    if (name.find('/') != std::string::npos)
-        return isExecutableFile(name) ? std::optional<std::string>(name) : std::nullopt;
-    const char* path = std::getenv("PATH");
-    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t begin = 0;
-    while (begin <= folders.size()) {
-        std::size_t end = folders.find(':', begin);
-        if (end == std::string::npos)
-            end = folders.size();
-        // An empty entry names the current directory.
-        const std::string folder = end == begin ? std::string(".") : folders.substr(begin, end - begin);
-        const std::string candidate = folder + "/" + name;
-        if (isExecutableFile(candidate))
-            return candidate;
-        begin = end + 1;
-    }
-    return std::nullopt;
-}
+} // namespace
 
 } // namespace fern

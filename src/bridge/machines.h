@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace fern::bridge {
+
+/// The openMSX machine for each machine type ("MSX1", "MSX2", "MSX2+") and frequency (50, 60):
+/// the free C-BIOS machines unless the player's machine file names others.
+class Machines {
+public:
+    Machines();
+
+    /// Reads the machine file's text: lines "TYPE FREQUENCY MACHINE" ("MSX2 60Hz Sony_HB-F1XD"),
+    /// blank lines and lines beginning with '#' skipped. Throws std::runtime_error naming the
+    /// first line it does not understand.
+    void read(const std::string& text);
+
+    /// The machine for `type` ("MSX1", "MSX2", "MSX2+") at `frequency` (50 or 60).
+    const std::string& machine(const std::string& type, int frequency) const;
+
+private:
+    std::map<std::pair<std::string, int>, std::string> m_machines;
+};
+
+/// Whether `machine` is one of the free C-BIOS machines, which have no disk drive.
+bool isCBios(const std::string& machine);
+
+} // namespace fern::bridge

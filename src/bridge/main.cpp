@@ -1,0 +1,65 @@
+// fern-bridge: stands in the emulator folder for the DOS emulator the launcher starts.
+//   fern-bridge @OPTIONFILE            starts openMSX with the option file's game and settings
+//   fern-bridge --dry-run @OPTIONFILE  prints the openMSX arguments one a line, starts nothing
+//   fern-bridge --dos PROGRAM ARGS…    runs a DOS program through DOSBox (the launcher does this)
+//   fern-bridge --version              says that this program is ours
+#include "bridge/bridge.h"
+#include "bridge/openmsx_arguments.h"
+#include "platform/native/executable_directory.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+// The launcher does not watch the emulator, so a failure needs a window of its own: on a desktop
+// that has a display for it, never on Qt's offscreen or minimal platforms (tests, CI).
+bool canShowWindow()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0))
+        return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+void showWindow(int argc, char** argv, const std::string& text)
+{
+    QApplication application(argc, argv);
+    QMessageBox::critical(nullptr, "FERN: the game cannot start", QFile::decodeName(QByteArray::fromStdString(text)));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments == std::vector<std::string>{"--version"}) {
+        std::cout << "fern-bridge " FERN_BRIDGE_VERSION " (FERN's emulator bridge: openMSX and DOSBox)\n";
+        return 0;
+    }
+    fern::bridge::Bridge bridge(fern::executableDirectory());
+    const bool dryRun = !arguments.empty() && arguments.front() == "--dry-run";
+    try {
+        if (arguments.size() >= 2 && arguments.front() == "--dos")
+            return bridge.runDos(arguments[1], {arguments.begin() + 2, arguments.end()});
+        const std::size_t first = dryRun ? 1 : 0;
+        if (arguments.size() != first + 1 || arguments[first].size() < 2 || arguments[first].front() != '@')
+            throw fern::bridge::Failure("Usage: fern-bridge [--dry-run] @OPTIONFILE | --dos PROGRAM ARGUMENTS... | "
+                                        "--version");
+        bridge.runOpenMsx(arguments[first].substr(1), dryRun);
+        return 0;
+    } catch (const fern::bridge::Failure& failure) {
+        std::cerr << failure.what() << "\n";
+        if (dryRun)
+            return 1;
+        bridge.log(std::string("Failed: ") + failure.what());
+        if (canShowWindow())
+            showWindow(argc, argv, failure.what());
+        return 1;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "bridge/machines.h"
+#include "bridge/option_line.h"
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fern::bridge {
+
+/// A reason the emulator cannot start, in words for the player.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What the translation asks of the file system.
+struct Files {
+    FileExists exists;                                       ///< a file is there
+    std::function<std::uintmax_t(const std::string&)> size; ///< its size in bytes, 0 when unknown
+    std::function<bool(const std::string&)> isBlankDefault;  ///< one of the two blank default disks
+};
+
+/// The openMSX command line for one option line.
+struct OpenMsxLaunch {
+    std::string machine;
+    std::vector<std::string> configuration; ///< the machine and the media, what -testconfig checks
+    std::vector<std::string> commands;      ///< the settings, as "-command" "set …" pairs
+    std::vector<std::string> notes;         ///< what the player should know although the game starts
+
+    /// The whole command line, without the program's own name.
+    std::vector<std::string> arguments() const;
+};
+
+/// The openMSX machine the option line asks for: its type from -msx1 / -msx2+ (MSX2 without
+/// either) and its frequency from -ifreq 60 (50 Hz without it).
+std::string machineFor(const OptionLine& line, const Machines& machines);
+
+/// Translates the option line into openMSX arguments. The first command keeps openMSX from saving
+/// our settings into the player's own settings file. Throws Failure when nothing could run: a
+/// disk game with no cartridge on a machine without a disk drive.
+OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const Files& files);
+
+} // namespace fern::bridge

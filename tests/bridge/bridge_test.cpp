@@ -1,0 +1,262 @@
+// The emulator bridge as the program it is, on a scratch application directory whose path holds
+// a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox.
+#include "platform/native/find_program.h"
+#include "platform/native/posix_process_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fern {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every "{A}" (the application directory) and "{G}" (the games folder) in `text` filled in.
+std::string filled(std::string text, const std::string& app, const std::string& games)
+{
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"{A}", app}, {"{G}", games}})
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string output; // stdout alone
+};
+
+class Bridge : public ::testing::Test {
+protected:
+    Bridge()
+    {
+        root = fs::temp_directory_path() / ("fern-bridge-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        app = root / "front end";
+        games = root / "my games";
+        fs::create_directories(app / "emulator");
+        fs::create_directories(games);
+        fs::copy_file(FERN_BRIDGE, app / "emulator" / "fern-bridge");
+        write(app / "disks" / "drivea.dsk", "");
+        write(app / "disks" / "driveb.dsk", "");
+    }
+    ~Bridge() override { fs::remove_all(root); }
+
+    // Runs the bridge in the games folder with `arguments`; `path` replaces $PATH when given.
+    Outcome bridge(const std::vector<std::string>& arguments, const char* path = nullptr)
+    {
+        const fs::path out = root / "stdout";
+        const std::string program = (app / "emulator" / "fern-bridge").string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(file, STDOUT_FILENO);
+            if (::chdir(games.c_str()) != 0)
+                ::_exit(127);
+            if (path)
+                ::setenv("PATH", path, 1);
+            ::setenv("OPENMSX_HOME", (root / "openmsx home").c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const auto& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int wait = 0;
+        ::waitpid(pid, &wait, 0);
+        return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, slurp(out)};
+    }
+
+    std::string fill(const std::string& text) const { return filled(text, app.string() + "/", games.string() + "/"); }
+    // Writes the option file the launcher would write, its line with the places filled in.
+    std::string optionFile(const std::string& line)
+    {
+        write(app / "FERN.CFG", fill(line) + "\r\n");
+        return "@" + (app / "FERN.CFG").string();
+    }
+
+    fs::path root, app, games;
+};
+
+const std::string settingsWith = "-command\nset save_settings_on_exit off\n";
+
+TEST_F(Bridge, TranslatesTheOptionLineIntoOpenMsxArguments)
+{
+    write(games / "Knight Mare.rom", std::string(128 * 1024, '\0'));
+    write(games / "B side.ROM", std::string(64 * 1024, '\0'));
+    write(games / "small.rom", std::string(16 * 1024, '\0'));
+    write(games / "Disk Game.dsk", "");
+    write(games / "my tape.cas", "");
+    const std::string drives = " -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk";
+    struct Case {
+        const char* name;
+        std::string line, machines, arguments;
+    };
+    const Case cases[] = {
+        {"slots empty, MSX2 at volume 15",
+         drives + " -rom 0,0 -sq 5 -volume 15 -video 0 -scc 0 -chipset 255 -sound 255 -tape msx.cas -verbose 0", "",
+         "-machine\nC-BIOS_MSX2\n" + settingsWith + "-command\nset master_volume 100\n-command\nset limitsprites off\n"},
+        {"a large ROM as MSX1 at 60 Hz, 150 %, sprites limited",
+         "{G}Knight Mare.rom" + drives +
+             " -msx1 -rom 2,5 -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16 -sprite 1 "
+             "-adjust 3 -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0",
+         "",
+         "-machine\nC-BIOS_MSX1_BR\n-carta\n{G}Knight Mare.rom\n-romtype\n2\n" + settingsWith +
+             "-command\nset z80_freq_locked off\n-command\nset z80_freq 5369317\n-command\nset master_volume 67\n"
+             "-command\nset limitsprites on\n"},
+        {"both slots with blanks, -1 mappers, drive B ending in a blank",
+         "{G}Knight Mare.rom {G}B side.ROM -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk  -msx2+ -rom -1,-1 "
+         "-volume 0 -tape msx.cas -verbose 0",
+         "",
+         "-machine\nC-BIOS_MSX2+\n-carta\n{G}Knight Mare.rom\n-cartb\n{G}B side.ROM\n" + settingsWith +
+             "-command\nset master_volume 0\n-command\nset limitsprites off\n"},
+        {"slot 1 empty, a plain ROM keeps its own mapper, a tape that is there",
+         " {G}small.rom" + drives + " -rom 0,2 -cpuspeed 99 -tape my tape.cas -verbose 0", "",
+         "-machine\nC-BIOS_MSX2\n-cartb\n{G}small.rom\n-cassetteplayer\nmy tape.cas\n" + settingsWith +
+             "-command\nset z80_freq_locked off\n-command\nset z80_freq 3543749\n-command\nset master_volume 67\n"
+             "-command\nset limitsprites off\n"},
+        {"a disk game beside a cartridge on C-BIOS",
+         "{G}small.rom -diska {G}Disk Game.dsk -diskb {A}disks/driveb.dsk -rom 0,0 -tape msx.cas -verbose 0", "",
+         "-machine\nC-BIOS_MSX2\n-carta\n{G}small.rom\n" + settingsWith +
+             "-command\nset master_volume 67\n-command\nset limitsprites off\n"},
+        {"a disk game on the player's own machine",
+         " -diska {G}Disk Game.dsk -diskb {A}disks/driveb.dsk -rom 0,0 -tape msx.cas -verbose 0",
+         "# mine\nMSX2 50Hz Philips_NMS_8250\n",
+         "-machine\nPhilips_NMS_8250\n-diska\n{G}Disk Game.dsk\n" + settingsWith +
+             "-command\nset master_volume 67\n-command\nset limitsprites off\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(app / "emulator" / "machines.txt");
+        if (!c.machines.empty())
+            write(app / "emulator" / "machines.txt", c.machines);
+        const Outcome outcome = bridge({"--dry-run", optionFile(c.line)});
+        EXPECT_EQ(outcome.status, 0) << c.name;
+        EXPECT_EQ(outcome.output, fill(c.arguments)) << c.name;
+    }
+}
+
+TEST_F(Bridge, AFailureIsLoggedAndEndsTheBridgeWithAnErrorStatus)
+{
+    write(games / "empty.rom", "");
+    write(games / "Disk Game.dsk", "");
+    const fs::path noPrograms = root / "no programs";
+    fs::create_directories(noPrograms);
+    const std::string drives = " -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk";
+    struct Case {
+        const char* name;
+        std::string line, machines;
+        const char* path;
+        std::vector<std::string> reason;
+    };
+    const Case cases[] = {
+        {"no option file", "", "", nullptr, {"The option file {A}FERN.CFG cannot be read"}},
+        {"no openMSX", drives, "", noPrograms.c_str(), {"openMSX", "is not installed", "apt-get install openmsx cbios"}},
+        {"no such machine", drives, "MSX2 50Hz No_Such_Machine\n", nullptr,
+         {"openMSX refuses to start this game on the machine No_Such_Machine:\nFatal error:",
+          "openMSX has no machine No_Such_Machine"}},
+        {"a ROM openMSX refuses", "{G}empty.rom" + drives, "", nullptr,
+         {"openMSX refuses to start this game on the machine C-BIOS_MSX2:\nFatal error: Error in \"ROM\""}},
+        {"a disk game alone on C-BIOS", " -diska {G}Disk Game.dsk -diskb {A}disks/driveb.dsk", "", nullptr,
+         {"The disk image {G}Disk Game.dsk needs a machine with a disk drive"}},
+        {"a machine file it cannot read", drives, "MSX3 50Hz Future\n", nullptr,
+         {"The machine file {A}emulator/machines.txt cannot be used: line 1"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(app / "emulator" / "machines.txt");
+        if (!c.machines.empty())
+            write(app / "emulator" / "machines.txt", c.machines);
+        const std::string file = c.line.empty() ? "@" + (app / "FERN.CFG").string() : optionFile(c.line);
+        if (c.line.empty())
+            fs::remove(app / "FERN.CFG");
+        EXPECT_EQ(bridge({file}, c.path).status, 1) << c.name;
+        const std::string log = slurp(app / "emulator" / "bridge.log");
+        EXPECT_EQ(log.rfind("Failed: ", 0), 0u) << c.name << ": " << log;
+        for (const auto& part : c.reason)
+            EXPECT_NE(log.find(fill(part)), std::string::npos) << c.name << ": " << part << " in " << log;
+    }
+}
+
+TEST_F(Bridge, OpenMsxRunsOurFirstGameHeadlessAndEndsByItself)
+{
+    // openMSX as found on $PATH, told to draw nothing, run unthrottled, keep the screen's text
+    // after four emulated seconds and end after five.
+    const auto openmsx = findProgram("openmsx");
+    ASSERT_TRUE(openmsx) << "openMSX is needed: apt-get install openmsx cbios";
+    const fs::path screen = root / "screen text";
+    write(root / "bin" / "openmsx",
+          "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) exec '" + *openmsx + "' \"$@\";; esac\nexec '" + *openmsx +
+              "' \"$@\" -command 'set renderer none' -command 'set throttle off' -command 'after time 4 {set f [open {" +
+              screen.string() +
+              "} w]; fconfigure $f -translation binary; puts -nonewline $f [debug read_block VRAM 0x1800 768]; "
+              "close $f}' -command 'after time 5 exit'\n");
+    fs::permissions(root / "bin" / "openmsx", fs::perms(0755));
+    fs::copy_file(FIRST_GAME, games / "first game.rom");
+    const std::string path = (root / "bin").string() + ":" + std::getenv("PATH");
+
+    const auto started = std::chrono::steady_clock::now();
+    // The MSX1 machine: C-BIOS's MSX2 logo keeps the screen until the fifth second.
+    const Outcome outcome = bridge({optionFile("{G}first game.rom -diska {A}disks/drivea.dsk -diskb "
+                                               "{A}disks/driveb.dsk -msx1 -rom 0,0 -tape msx.cas -verbose 0")},
+                                   path.c_str());
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+
+    EXPECT_EQ(outcome.status, 0) << slurp(app / "emulator" / "bridge.log");
+    EXPECT_NE(slurp(screen).find("YOUR FIRST CARTRIDGE"), std::string::npos) << "the title screen's text in VRAM";
+    EXPECT_FALSE(fs::exists(root / "openmsx home" / "share" / "settings.xml")) << "our settings were saved";
+    std::cout << "openMSX checked the configuration, started, ran 5 emulated seconds and ended in " << took.count()
+              << " ms\n";
+}
+
+TEST_F(Bridge, TheLauncherRunsADosProgramThroughDosBoxOnLinksToThePlayersFiles)
+{
+    // The DOS program needs no executable bit: it never runs on Linux itself.
+    fs::copy_file(DOS_STAND_IN, app / "emulator" / "fMSX-DOS.exe");
+    write(games / "Knight Mare.rom", "the player's cartridge");
+    const std::string line = "{G}Knight Mare.rom -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk  -rom 0,0 "
+                             "-tape msx.cas -verbose 0";
+    const std::string file = optionFile(line);
+    const fs::path staging = root / "tmp";
+    fs::create_directories(staging);
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", staging.c_str(), 1);
+
+    PosixProcessLauncher launcher;
+    EXPECT_EQ(launcher.start((app / "emulator" / "fMSX-DOS.exe").string(), {file}, games.string()), std::nullopt);
+    before ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+    const auto done = [&] { return slurp(games / "Knight Mare.rom") != "the player's cartridge" && fs::is_empty(staging); };
+    for (auto waited = 0ms; !done() && waited < 30s; waited += 50ms)
+        std::this_thread::sleep_for(50ms);
+
+    EXPECT_EQ(slurp(games / "Knight Mare.rom"),
+              "C:\\KNIGHTMA.ROM -diska C:\\DRIVEA.DSK -diskb C:\\DRIVEB.DSK  -rom 0,0 -tape msx.cas -verbose 0\r\n");
+    EXPECT_TRUE(fs::is_empty(staging)) << "the staging folder is left behind";
+}
+
+} // namespace
+} // namespace fern
