@@ -72,7 +72,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     if (!options.midi)
         nativeMidi.emplace();
     // The processor is asked before any window exists.
-    const CpuIdentity cpu = NativeCpuId().query();
+    const CpuIdentity cpu = queryCpu(NativeCpuId());
 
     StartUp startUp;
     // Before QApplication takes its own options (-reverse, -style ...) out of argv: the
