@@ -3,6 +3,7 @@
 #include "app/event_pump.h"
 #include "brain/sqlite_game_table.h"
 #include "core/event_gate.h"
+#include "core/picture_files.h"
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
 #include "platform/native/cpu_id_x86.h"
@@ -104,9 +105,11 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     const EventGate gate(dialogs);
     EventPump pump(gate);
 
-    // The side forms need nothing to be made; the main window needs them to show them.
+    // The side forms are made first: the main window needs them to show them.
+    const AppPaths paths(startUp.applicationDirectory, startUp.separator);
+    const PictureFiles pictureFiles(paths, files, pictures);
     Treader reader;
-    TForm3 about;
+    TForm3 about(shell, pictureFiles);
     TForm4 cpuInfo;
     TForm5 tips;
     TForm6 midiPlayer;

@@ -53,6 +53,12 @@ void Label::setColour(std::optional<Rgb> colour)
     changed();
 }
 
+void Label::click()
+{
+    if (visible() && enabled())
+        run(onClick);
+}
+
 void Edit::setText(std::string text)
 {
     if (m_text == text)

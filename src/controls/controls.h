@@ -66,6 +66,9 @@ public:
     /// The text colour; none means the window's default.
     std::optional<Rgb> colour() const { return m_colour; }
     void setColour(std::optional<Rgb> colour);
+    /// A player's click: runs the handler while the label can be reached.
+    void click();
+    Handler onClick;
 
 private:
     std::string m_caption;
