@@ -23,6 +23,8 @@ QPixmap folder(bool opened);
 QPixmap drive();
 /// The MIDI player window's aeroplane, heading right.
 QPixmap aeroplane();
+/// The launcher's logo (240x120), the same drawing as the application directory's fernlogo.bmp.
+QPixmap logo();
 /// The window icon.
 QPixmap windowIcon();
 
