@@ -3,6 +3,7 @@
 #include "app/event_pump.h"
 #include "brain/sqlite_game_table.h"
 #include "core/event_gate.h"
+#include "core/picture_files.h"
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
 #include "platform/native/cpu_id_x86.h"
@@ -79,7 +80,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
         options.softwareDatabase.empty() ? std::string(OpenMsxSoftwareDatabase) : options.softwareDatabase,
         XmlSoftwareDatabase::Parse::Ahead);
     // The processor is asked before any window exists.
-    const CpuIdentity cpu = NativeCpuId().query();
+    const CpuIdentity cpu = queryCpu(NativeCpuId());
 
     StartUp startUp;
     // Before QApplication takes its own options (-reverse, -style ...) out of argv: the
@@ -117,9 +118,11 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     if (!folderProblem.empty())
         dialogs.error(folderProblem);
 
-    // The side forms need nothing to be made; the main window needs them to show them.
+    // The side forms are made first: the main window needs them to show them.
+    const AppPaths paths(startUp.applicationDirectory, startUp.separator);
+    const PictureFiles pictureFiles(paths, files, pictures);
     Treader reader;
-    TForm3 about;
+    TForm3 about(shell, pictureFiles);
     TForm4 cpuInfo;
     TForm5 tips;
     TForm6 midiPlayer;

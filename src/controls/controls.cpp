@@ -61,6 +61,12 @@ void Label::setHint(std::string hint)
     changed();
 }
 
+void Label::click()
+{
+    if (visible() && enabled())
+        run(onClick);
+}
+
 void Edit::setText(std::string text)
 {
     if (m_text == text)

@@ -70,6 +70,10 @@ public:
     const std::string& hint() const { return m_hint; }
     void setHint(std::string hint);
 
+    /// A player's click: runs the handler while the label can be reached.
+    void click();
+    Handler onClick;
+
 private:
     std::string m_caption;
     std::optional<Rgb> m_colour;

@@ -3,7 +3,6 @@
 #include "core/error.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
-#include "platform/picture_loader.h"
 #include "windows/tips_window.h"
 
 #include <chrono>
@@ -226,16 +225,7 @@ void TForm1::showTip(std::vector<std::string> lines)
 
 void TForm1::loadPicture(Picture& picture, std::initializer_list<std::string_view> parts, PictureFormat format)
 {
-    const std::string file = m_paths.find(m_seams.files, parts);
-    switch (m_seams.pictures.check(file, format)) {
-    case PictureLoader::Result::Ok:
-        picture.show(file);
-        return;
-    case PictureLoader::Result::CannotOpen:
-        throw cannotOpenFile(m_paths.path(parts));
-    case PictureLoader::Result::NotValid:
-        throw Error("Bitmap image is not valid");
-    }
+    m_pictureFiles.load(picture, parts, format);
 }
 
 void TForm1::loadMachinePicture(int index)

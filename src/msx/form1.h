@@ -6,6 +6,7 @@
 
 #include "brain/field.h"
 #include "core/paths.h"
+#include "core/picture_files.h"
 #include "msx/form1_controls.h"
 #include "msx/start_up.h"
 #include "music/music_control.h"
@@ -274,6 +275,7 @@ private:
     Seams m_seams;
     SideForms m_sides;
     AppPaths m_paths;
+    PictureFiles m_pictureFiles{m_paths, m_seams.files, m_seams.pictures};
     std::vector<std::string> m_arguments;
     std::string m_startDirectory;
     CpuIdentity m_cpu;

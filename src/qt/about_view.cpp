@@ -1,8 +1,10 @@
 #include "qt/about_view.h"
 
+#include "qt/stored_pictures.h"
 #include "windows/about_box.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace fern {
@@ -15,6 +17,7 @@ AboutView::AboutView(TForm3& form, const EventGate& gate) : SideWindowView(form.
     auto* picture = new PictureBox;
     picture->setAccessibleName("Logo");
     picture->setAlignment(Qt::AlignCenter);
+    picture->setStoredPicture(stored::logo());
     m_bind.picture(form.Image1, picture);
     layout->addWidget(picture, 1);
     auto* credits = new QLabel;
@@ -23,14 +26,13 @@ AboutView::AboutView(TForm3& form, const EventGate& gate) : SideWindowView(form.
     layout->addWidget(credits);
     auto* mail = new QLabel;
     mail->setAlignment(Qt::AlignCenter);
-    QFont underlined = mail->font();
-    underlined.setUnderline(true);
-    mail->setFont(underlined);
-    m_bind.label(form.Label2, mail);
-    form.Label2.setColour(0x0000FF);
+    m_bind.linkLabel(form.Label2, mail);
     layout->addWidget(mail);
     setCentralWidget(central);
     setFixedSize(360, 260);
+    // The box opens in the middle of the desktop.
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
 }
 
 } // namespace fern

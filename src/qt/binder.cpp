@@ -24,9 +24,12 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // Not passed on: Qt's default takes a double click for one more press, which would run the
+    // click handler again after the double click's own.
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
-    QLabel::mouseDoubleClickEvent(event);
+    else
+        QLabel::mouseDoubleClickEvent(event);
 }
 
 void PictureBox::showStored()
@@ -131,6 +134,21 @@ void Binder::label(Label& model, QLabel* widget)
             palette.setColor(QPalette::WindowText, QColor::fromRgb(*colour));
         widget->setPalette(palette);
     });
+}
+
+void Binder::linkLabel(Label& model, QLabel* widget)
+{
+    named(widget, model);
+    widget->setTextFormat(Qt::RichText);
+    widget->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    follow(model, [&model, widget] {
+        const QString colour =
+            model.colour() ? QColor::fromRgb(*model.colour()).name() : widget->palette().color(QPalette::Link).name();
+        widget->setText(QString("<a href=\"#\" style=\"color:%1\">%2</a>")
+                            .arg(colour, toQt(model.caption()).toHtmlEscaped()));
+        showAsModel(widget, model);
+    });
+    QObject::connect(widget, &QLabel::linkActivated, widget, [this, &model] { run([&model] { model.click(); }); });
 }
 
 void Binder::button(Button& model, QAbstractButton* widget)

@@ -67,6 +67,9 @@ public:
     void run(const std::function<void()>& event) const { m_gate.run(event); }
 
     void label(Label& model, QLabel* widget);
+    /// A label that acts as a link: underlined in its colour, a click on it (or Enter while it has
+    /// the keyboard focus) runs its click handler.
+    void linkLabel(Label& model, QLabel* widget);
     void button(Button& model, QAbstractButton* widget);
     /// A checkable item shows its check mark; the others have none.
     void menuItem(MenuItem& model, QAction* action, bool checkable = false);

@@ -33,8 +33,9 @@ MidiPlayerView::MidiPlayerView(TForm6& form, const EventGate& gate) : SideWindow
     heading->addStretch(1);
     auto* logo = new PictureBox;
     logo->setAccessibleName("Logo");
-    logo->setFixedSize(48, 32);
+    logo->setFixedSize(64, 32);
     logo->setScaledContents(true);
+    logo->setStoredPicture(stored::logo().scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_bind.picture(form.Image1, logo);
     heading->addWidget(logo);
     layout->addLayout(heading);

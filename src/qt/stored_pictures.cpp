@@ -49,6 +49,11 @@ QPixmap brain()
     return QPixmap::fromImage(pictures::brainIcon(false));
 }
 
+QPixmap logo()
+{
+    return QPixmap::fromImage(pictures::fernLogo());
+}
+
 QPixmap moveDown()
 {
     Canvas canvas(12, 24);

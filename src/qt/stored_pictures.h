@@ -27,6 +27,8 @@ QPixmap aeroplane();
 QPixmap saucer();
 /// The space game's shot, flying right: red and yellow (16x16).
 QPixmap shot();
+/// The launcher's logo (240x120), the same drawing as the application directory's fernlogo.bmp.
+QPixmap logo();
 /// The window icon.
 QPixmap windowIcon();
 

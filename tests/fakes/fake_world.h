@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/picture_files.h"
 #include "fakes.h"
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
@@ -22,6 +23,7 @@ struct FakeWorld {
     /// The main window on this world, made but not started.
     std::unique_ptr<TForm1> makeForm(const StartUp& startUp)
     {
+        paths = AppPaths(startUp.applicationDirectory, startUp.separator);
         return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software},
                                         startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space});
     }
@@ -34,8 +36,11 @@ struct FakeWorld {
     FakePictures pictures{files};
     ScratchTable table;
     FakeSoftware software;
+    /// The application directory of the last form made; the about box finds its pictures there.
+    AppPaths paths{"/", '/'};
+    PictureFiles pictureFiles{paths, files, pictures};
     Treader reader;
-    TForm3 about;
+    TForm3 about{shell, pictureFiles};
     TForm4 cpuInfo;
     TForm5 tips;
     TForm6 midiWindow;

@@ -3,6 +3,7 @@
 // Fakes of the platform seams: they record what the core asked and answer from a script.
 
 #include "core/error.h"
+#include "platform/cpu_id.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/midi_player.h"
@@ -74,6 +75,23 @@ private:
         answers.pop_front();
         return answer;
     }
+};
+
+/// A processor that answers its identification instruction from a table (zeros for a function it
+/// does not list); without a table it has no such instruction.
+class FakeCpuId final : public CpuId {
+public:
+    explicit FakeCpuId(std::optional<std::map<std::uint32_t, CpuidRegisters>> answers) : m_answers(std::move(answers)) {}
+    std::optional<CpuidRegisters> execute(std::uint32_t function) const override
+    {
+        if (!m_answers)
+            return std::nullopt;
+        const auto it = m_answers->find(function);
+        return it == m_answers->end() ? CpuidRegisters{} : it->second;
+    }
+
+private:
+    std::optional<std::map<std::uint32_t, CpuidRegisters>> m_answers;
 };
 
 class FakeLauncher final : public ProcessLauncher {

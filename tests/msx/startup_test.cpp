@@ -1,4 +1,8 @@
 #include "form_fixture.h"
+#include "windows/cpu_info.h"
+
+#include <map>
+#include <optional>
 
 namespace fern::test {
 namespace {
@@ -59,16 +63,26 @@ TEST_F(StartUpSequence, ControlsStartInTheirDesignState)
 
 TEST_F(StartUpSequence, BuildsTheCpuLinesFromTheProcessorsAnswer)
 {
+    using Answers = std::map<std::uint32_t, CpuidRegisters>;
     struct Case {
-        CpuIdentity cpu;
+        const char* processor;
+        std::optional<Answers> cpuid;
         const char* vendorLine;
         const char* typeLine;
     };
-    for (const auto& c : {Case{{"GenuineIntel", 6}, "Vendor :GenuineIntel", "Type    :6"},
-                          Case{{"", 4}, "Vendor :", "Type    :4"},
-                          Case{{"AuthenticAMD", 15}, "Vendor :AuthenticAMD", "Type    :15"},
-                          Case{{"VeryLongVendorName", 5}, "Vendor :VeryLongVend", "Type    :5"}}) {
-        cpu = c.cpu;
+    // The vendor registers in the order EAX, EBX, ECX, EDX as the processors' manuals give them.
+    const Case cases[] = {
+        {"no CPUID", std::nullopt, "Vendor :", "Type    :4"},
+        {"Intel, family 6", Answers{{0, {0x16, 0x756E6547, 0x6C65746E, 0x49656E69}}, {1, {0x000906EA, 0, 0, 0}}},
+         "Vendor :GenuineIntel", "Type    :6"},
+        {"AMD, family 15 with extended family 10",
+         Answers{{0, {0x10, 0x68747541, 0x444D4163, 0x69746E65}}, {1, {0x00A20F10, 0, 0, 0}}},
+         "Vendor :AuthenticAMD", "Type    :15"},
+        {"a blank vendor", Answers{{0, {0x1, 0, 0, 0}}, {1, {0x00000F00, 0, 0, 0}}}, "Vendor :", "Type    :15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.processor);
+        cpu = queryCpu(FakeCpuId{c.cpuid});
         started();
         EXPECT_EQ(form->CpuVendorLine, c.vendorLine);
         EXPECT_EQ(form->CpuTypeLine, c.typeLine);

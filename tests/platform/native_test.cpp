@@ -1,15 +1,18 @@
 // The real launcher, terminal and program folder on the real system, with folder names that are
-// not valid UTF-8 (byte 0xE9, a Latin-1 "é").
+// not valid UTF-8 (byte 0xE9, a Latin-1 "é"), and the processor's identification.
+#include "platform/native/cpu_id_x86.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
 #include "platform/native/posix_process_launcher.h"
 #include "platform/native/qt_picture_loader.h"
+#include "windows/cpu_info.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -233,6 +236,27 @@ TEST(ExecutableDirectory, NamesTheFolderOfTheRunningProgram)
 {
     EXPECT_EQ(executableDirectory(), fs::canonical(NATIVE_TESTS_DIR).string() + "/");
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+TEST(NativeCpuId, AnswersAsTheKernelSaysWithTheFamilyFieldAlone)
+{
+    std::ifstream info("/proc/cpuinfo");
+    std::string line, vendor;
+    int family = -1;
+    while (std::getline(info, line) && (vendor.empty() || family < 0)) {
+        const auto colon = line.find(": ");
+        if (line.rfind("vendor_id", 0) == 0 && colon != std::string::npos)
+            vendor = line.substr(colon + 2);
+        else if (line.rfind("cpu family", 0) == 0 && colon != std::string::npos)
+            family = std::stoi(line.substr(colon + 2));
+    }
+    ASSERT_FALSE(vendor.empty());
+    const CpuIdentity identity = queryCpu(NativeCpuId());
+    EXPECT_EQ(identity.vendor, vendor);
+    // The kernel adds the extended family to a family field of 15.
+    EXPECT_EQ(identity.type, static_cast<unsigned>(std::min(family, 15)));
+}
+#endif
 
 } // namespace
 } // namespace fern

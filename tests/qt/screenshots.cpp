@@ -145,7 +145,7 @@ int main(int argc, char** argv)
         form.associationClick();
         form.playerClick();
         form.Game1Click();
-        forms.reader.reader.show();
+        form.fmsxhelpClick();
         QApplication::processEvents();
         for (const char* name : {"Form5", "Form3", "Form4", "Form6", "Space", "reader"}) {
             if (QWidget* widget = topLevel(name)) {

@@ -4,27 +4,23 @@
 #include <cpuid.h>
 #endif
 
-#include <cstring>
-
 namespace fern {
 
-CpuIdentity NativeCpuId::query() const
+std::optional<CpuidRegisters> NativeCpuId::execute(std::uint32_t function) const
 {
-    CpuIdentity identity;
 #if defined(__i386__) || defined(__x86_64__)
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    // __get_cpuid checks that the instruction exists before it uses it.
-    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
-        return identity;
-    char vendor[12];
-    std::memcpy(vendor, &ebx, 4);
-    std::memcpy(vendor + 4, &edx, 4);
-    std::memcpy(vendor + 8, &ecx, 4);
-    identity.vendor.assign(vendor, 12);
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx))
-        identity.type = (eax >> 8) & 0xF;
+#if defined(__i386__)
+    // GCC's check flips the flags register's ID bit; it answers 0 when the bit does not move.
+    if (__get_cpuid_max(0, nullptr) == 0)
+        return std::nullopt;
 #endif
-    return identity;
+    CpuidRegisters r;
+    __cpuid(function, r.eax, r.ebx, r.ecx, r.edx);
+    return r;
+#else
+    (void)function;
+    return std::nullopt;
+#endif
 }
 
 } // namespace fern

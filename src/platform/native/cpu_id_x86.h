@@ -4,10 +4,10 @@
 
 namespace fern {
 
-/// The processor's own identification instruction; on other processors the defaults.
+/// The x86 processor's CPUID instruction; other processors have none.
 class NativeCpuId final : public CpuId {
 public:
-    CpuIdentity query() const override;
+    std::optional<CpuidRegisters> execute(std::uint32_t function) const override;
 };
 
 } // namespace fern
