@@ -68,17 +68,21 @@ private:
 
 } // namespace
 
+namespace {
+constexpr int ParseDatabaseAfterMs = 150;
+} // namespace
+
 int runApplication(int& argc, char** argv, const AppOptions& options)
 {
     // The soundfont loads on its own thread while the windows are made; the first song waits.
     std::optional<FluidMidiPlayer> nativeMidi;
     if (!options.midi)
         nativeMidi.emplace();
-    // The software database takes more than 50 ms to parse: it parses on its own thread while the
-    // windows are made, and the first cartridge that is looked up waits for it.
-    XmlSoftwareDatabase software(
-        options.softwareDatabase.empty() ? std::string(OpenMsxSoftwareDatabase) : options.softwareDatabase,
-        XmlSoftwareDatabase::Parse::Ahead);
+    // The software database takes about 50 ms of processor time to parse: a cartridge given as
+    // the argument parses it during the start-up; otherwise it parses on its own thread once the
+    // window is up (below), and a cartridge picked before that is done waits for it.
+    XmlSoftwareDatabase software(options.softwareDatabase.empty() ? std::string(OpenMsxSoftwareDatabase)
+                                                                  : options.softwareDatabase);
     // The processor is asked before any window exists.
     const CpuIdentity cpu = queryCpu(NativeCpuId());
 
@@ -151,6 +155,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
 
     form.window.show();
+    // Late enough to leave the window's first paint alone, long before a player can pick a game.
+    QTimer::singleShot(ParseDatabaseAfterMs, &mainView, [&software] { software.parseAhead(); });
     if (options.onShown)
         QTimer::singleShot(0, &mainView, [&] { options.onShown(forms, mainView); });
     return app.exec();

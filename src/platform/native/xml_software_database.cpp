@@ -88,6 +88,12 @@ void readSoftware(QXmlStreamReader& xml, std::unordered_map<std::string, Softwar
 XmlSoftwareDatabase::XmlSoftwareDatabase(std::string path, Parse parse) : m_path(std::move(path))
 {
     if (parse == Parse::Ahead)
+        parseAhead();
+}
+
+void XmlSoftwareDatabase::parseAhead()
+{
+    if (!m_content && !m_parsing.valid())
         m_parsing = std::async(std::launch::async, [path = m_path] { return XmlSoftwareDatabase::parse(path); });
 }
 

@@ -22,6 +22,8 @@ public:
     /// on a worker thread, which the first need then waits for.
     explicit XmlSoftwareDatabase(std::string path = OpenMsxSoftwareDatabase, Parse parse = Parse::OnFirstNeed);
     ~XmlSoftwareDatabase() override;
+    /// Starts the parse on a worker thread now, unless it has started or is done.
+    void parseAhead();
     XmlSoftwareDatabase(const XmlSoftwareDatabase&) = delete;
     XmlSoftwareDatabase& operator=(const XmlSoftwareDatabase&) = delete;
 
