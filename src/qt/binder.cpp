@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -30,6 +31,23 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
         emit doubleClicked();
     else
         QLabel::mouseDoubleClickEvent(event);
+}
+
+void PictureBox::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_clickable && !event->isAutoRepeat() &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void PictureBox::showStored()
@@ -258,6 +276,7 @@ void Binder::memo(Memo& model, QPlainTextEdit* widget)
 void Binder::picture(Picture& model, PictureBox* widget)
 {
     named(widget, model);
+    widget->setClickable(static_cast<bool>(model.onClick));
     follow(model, [&model, widget, shown = -1]() mutable {
         if (model.generation() != shown) {
             shown = model.generation();

@@ -41,6 +41,9 @@ public:
     void showStored();
     /// Shows a picture read from a file.
     void showFile(const QPixmap& pixmap);
+    /// A picture that acts as a button: reached with Tab, clicked with Space or Enter too.
+    void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
 
 signals:
     void clicked();
@@ -49,6 +52,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -57,6 +61,7 @@ private:
     QPixmap m_stored;
     std::function<QPixmap()> m_drawStored;
     bool m_storedPending = false;
+    bool m_clickable = false;
 };
 
 class Binder {

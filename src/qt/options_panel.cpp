@@ -109,7 +109,8 @@ CpuAndPcHardwarePanel::CpuAndPcHardwarePanel(TForm1& form, WidgetKit& kit)
     down->setAccessibleName("CPU speed down");
     for (auto* arrow : {up, down}) {
         arrow->setFixedSize(16, 10);
-        arrow->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab, but a click leaves the focus where it was, as on the slider beside it.
+        arrow->setFocusPolicy(Qt::TabFocus);
         spinColumn->addWidget(arrow);
     }
     kit.bind().spinButton(form.SpinButton1, up, down);

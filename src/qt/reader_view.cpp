@@ -16,6 +16,7 @@ ReaderView::ReaderView(Treader& form, const EventGate& gate) : SideWindowView(fo
     auto* text = new QPlainTextEdit;
     text->setFont(QFont("Arial", 9));
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setAccessibleName("Text");
     m_bind.memo(form.fmsxman, text);
     layout->addWidget(text, 1);
     auto* close = new QPushButton;

@@ -17,6 +17,7 @@ TipsView::TipsView(TForm5& form, const EventGate& gate) : SideWindowView(form.Fo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* memo = new QPlainTextEdit;
+    memo->setAccessibleName("Tip");
     m_bind.memo(form.Memo1, memo);
     layout->addWidget(memo, 1);
     auto* bar = new QPushButton;

@@ -1,0 +1,137 @@
+// Every window from the keyboard and a screen reader: each control that can be used is reached by
+// Tab and has a name to speak; pictures that act as buttons react to Space and Enter.
+
+#include "view_fixture.h"
+#include "qt/about_view.h"
+#include "qt/binder.h"
+#include "qt/cpu_info_view.h"
+#include "qt/midi_player_view.h"
+#include "qt/reader_view.h"
+#include "qt/space_view.h"
+#include "qt/tips_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace fern::test {
+namespace {
+
+bool isControl(const QWidget* widget)
+{
+    if (qobject_cast<const QScrollBar*>(widget))
+        return false; // a part of the text or list it scrolls
+    if (auto* picture = qobject_cast<const PictureBox*>(widget))
+        return picture->isClickable();
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// The controls of `window` that a player can see and use but not reach with Tab, or that have no
+// accessible name; each as "objectName: what is wrong".
+std::vector<std::string> keyboardProblems(QWidget& window)
+{
+    std::set<const QWidget*> reached;
+    for (QWidget* at = window.nextInFocusChain(); at && at != &window; at = at->nextInFocusChain())
+        if (at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
+            reached.insert(at);
+    std::vector<std::string> problems;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        // A combo's own line edit or list is reached through the combo.
+        if (!isControl(widget) || !widget->isVisible() || !widget->isEnabled() ||
+            qobject_cast<QComboBox*>(widget->parentWidget()))
+            continue;
+        const std::string name = widget->objectName().toStdString();
+        if (!reached.count(widget))
+            problems.push_back(name + ": not reached by Tab");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            problems.push_back(name + ": no accessible name");
+    }
+    return problems;
+}
+
+class Keyboard : public ViewFixture {
+protected:
+    Keyboard()
+    {
+        files.volumeList = {"/"};
+        files.addFile("/games/KNIGHT.ROM");
+        open("/app/", '/', "/games");
+    }
+};
+
+TEST_F(Keyboard, EveryControlOfTheMainWindowIsReachedAndNamedAtEachHeight)
+{
+    for (auto click : {&TForm1::toonClick, &TForm1::toon2Click}) {
+        EXPECT_EQ(keyboardProblems(*view), std::vector<std::string>{}) << form->window.height();
+        (form.get()->*click)();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(keyboardProblems(*view), std::vector<std::string>{}) << form->window.height();
+}
+
+TEST_F(Keyboard, EveryControlOfEachSideWindowIsReachedAndNamed)
+{
+    struct Case { Window& window; std::function<std::unique_ptr<QWidget>()> make; };
+    const Case cases[] = {
+        {reader.reader, [&] { return std::make_unique<ReaderView>(reader, gate); }},
+        {about.Form3, [&] { return std::make_unique<AboutView>(about, gate); }},
+        {cpuInfo.Form4, [&] { return std::make_unique<CpuInfoView>(cpuInfo, gate); }},
+        {tips.Form5, [&] { return std::make_unique<TipsView>(tips, gate); }},
+        {midiWindow.Form6, [&] { return std::make_unique<MidiPlayerView>(midiWindow, gate); }},
+        {space.Space, [&] { return std::make_unique<SpaceView>(space, gate); }},
+    };
+    for (const Case& c : cases) {
+        const auto side = c.make();
+        c.window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(keyboardProblems(*side), std::vector<std::string>{}) << c.window.name();
+        c.window.close();
+    }
+}
+
+} // namespace
+} // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+TEST_F(Keyboard, APictureThatActsAsAButtonIsClickedWithSpaceOrEnterButNotByAHeldKey)
+{
+    files.addFile("/app/images/kelp.bmp", "BM");
+    AboutView box(about, gate);
+    about.Form3.show();
+    QApplication::processEvents();
+    auto* picture = box.findChild<PictureBox*>("Image1");
+    ASSERT_TRUE(picture && picture->isClickable());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(picture)->text(QAccessible::Name).isEmpty());
+    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        about.Image1.show(""); // back to the stored logo
+        QTest::keyClick(picture, static_cast<Qt::Key>(key));
+        EXPECT_EQ(about.Image1.file(), "/app/images/kelp.bmp") << key;
+    }
+    about.Image1.show("");
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(picture, &held);
+    EXPECT_EQ(about.Image1.file(), "");
+}
+
+} // namespace
+} // namespace fern::test
