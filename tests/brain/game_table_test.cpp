@@ -1,6 +1,8 @@
 #include "brain/sqlite_game_table.h"
 #include "core/error.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -28,11 +30,7 @@ class GameTableFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("fern-table-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::scratchFolder("table");
         path = (dir / "gamedata.db").string();
         createGameTable(path);
         table.open(path);

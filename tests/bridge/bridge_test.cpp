@@ -3,6 +3,8 @@
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,17 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::slurp;
+constexpr auto write = test::writeFile;
 
 // Every "{A}" (the application directory) and "{G}" (the games folder) in `text` filled in.
 std::string filled(std::string text, const std::string& app, const std::string& games)
@@ -53,9 +46,7 @@ class Bridge : public ::testing::Test {
 protected:
     Bridge()
     {
-        root = fs::temp_directory_path() / ("fern-bridge-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = test::scratchFolder("bridge");
         app = root / "front end";
         games = root / "my games";
         fs::create_directories(app / "emulator");

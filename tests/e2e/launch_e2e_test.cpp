@@ -9,6 +9,8 @@
 #include "windows/cpu_info.h"
 #include "app/application.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,14 +31,6 @@ namespace fs = std::filesystem;
 
 namespace fern::test {
 namespace {
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void write(const fs::path& path, const std::string& bytes)
 {

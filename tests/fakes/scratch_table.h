@@ -2,6 +2,8 @@
 
 #include "brain/sqlite_game_table.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,15 +18,7 @@ namespace fern::test {
 /// form opens (the forms' application directories live in fake file systems).
 class ScratchTable final : public SqliteGameTable {
 public:
-    ScratchTable()
-        : m_folder(std::filesystem::temp_directory_path() /
-                   ("fern-table-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        createGameTable(file());
-    }
+    ScratchTable() : m_folder(scratchFolder("scratch-table")) { createGameTable(file()); }
     ~ScratchTable() override
     {
         close();

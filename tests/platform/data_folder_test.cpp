@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace fern {
 namespace {
@@ -20,27 +21,15 @@ class DataFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("fern-data-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = test::scratchFolder("data");
         shared = root / "share" / "fern";
         data = root / "home" / "fern";
         fs::create_directories(shared);
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static void write(const fs::path& path, const std::string& text)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    }
-    static std::string read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static void write(const fs::path& path, const std::string& text) { test::writeFile(path, text); }
+    static std::string read(const fs::path& path) { return test::slurp(path); }
     // A newer template: new text and a time that differs from the one recorded at the copy.
     void renew(const std::string& name, const std::string& text)
     {

@@ -7,6 +7,8 @@
 #include "platform/native/qt_picture_loader.h"
 #include "windows/cpu_info.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -29,11 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::slurp;
 
 // The children of this process that have not been reaped yet, as "pid state" words.
 std::vector<std::string> unreapedChildren()
@@ -54,18 +52,13 @@ class Native : public ::testing::Test {
 protected:
     Native()
     {
-        dir = fs::temp_directory_path() / ("fern-native-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                           "-\xE9");
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::scratchFolder("native", "-\xE9");
     }
     ~Native() override { fs::remove_all(dir); }
 
     void writeFile(const fs::path& path, const std::string& bytes, fs::perms perms)
     {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        test::writeFile(path, bytes);
         fs::permissions(path, perms);
     }
     // A stand-in program that writes what `body` prints to `record`, whole once it has ended.

@@ -2,6 +2,8 @@
 #include "fakes.h"
 #include "platform/std_file_system.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,11 +54,7 @@ class RealFiles : public ::testing::Test {
 protected:
     RealFiles()
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("fern-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = test::scratchFolder("paths");
     }
     ~RealFiles() override { std::filesystem::remove_all(dir); }
     void write(const std::string& name, const std::string& bytes)

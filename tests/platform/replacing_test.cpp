@@ -2,6 +2,8 @@
 // file is writable, so each write runs in a forked child that has dropped to "nobody".
 #include "platform/std_file_system.h"
 
+#include "scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,24 +26,16 @@ class ReplacingAsPlayer : public ::testing::Test {
 public:
     ReplacingAsPlayer()
     {
-        dir = fs::temp_directory_path() / ("fern-replace-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::scratchFolder("replace");
     }
     ~ReplacingAsPlayer() override { fs::remove_all(dir); }
 
     void write(const std::string& name, const std::string& bytes, fs::perms perms = fs::perms(0644))
     {
-        fs::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name, std::ios::binary) << bytes;
+        test::writeFile(dir / name, bytes);
         fs::permissions(dir / name, perms);
     }
-    std::string read(const std::string& name)
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string read(const std::string& name) { return test::slurp(dir / name); }
     // Hands the folder to "nobody" and replaces `name` as that user; the child's exit code carries
     // the answer back.
     bool replaceAsNobody(const std::string& name, const std::string& bytes)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+namespace fern::test {
+
+/// A fresh, empty folder of the running test's own on the real file system:
+/// <temp>/fern-<what>-<process>-<test name><suffix>. Two test programs running at once never meet.
+inline std::filesystem::path scratchFolder(const std::string& what, const std::string& suffix = "")
+{
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("fern-" + what + "-" + std::to_string(::getpid()) + "-" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// A file's bytes; empty when it cannot be read.
+inline std::string slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Writes `bytes` as the whole file, making its folder first.
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace fern::test
