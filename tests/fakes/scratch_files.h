@@ -15,9 +15,11 @@ namespace fern::test {
 /// <temp>/fern-<what>-<process>-<test name><suffix>. Two test programs running at once never meet.
 inline std::filesystem::path scratchFolder(const std::string& what, const std::string& suffix = "")
 {
+    // A fuzz target uses the fakes outside any test.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const auto folder = std::filesystem::temp_directory_path() /
                         ("fern-" + what + "-" + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
+                         (test ? test->name() : "no-test") + suffix);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

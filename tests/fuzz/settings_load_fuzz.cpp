@@ -1,8 +1,7 @@
 // libFuzzer target: the settings loader fed any bytes at all.
 //   build/fuzz/tests/settings_fuzz -max_total_time=600 -max_len=256
 
-#include "fakes.h"
-#include "msx/form1.h"
+#include "fake_world.h"
 #include "settings_invariants.h"
 
 #include <cstdio>
@@ -11,8 +10,8 @@
 
 namespace {
 
-struct Harness {
-    Harness()
+struct Harness : fern::test::FakeWorld {
+    Harness() : FakeWorld('\\')
     {
         files.addFile("C:\\FRONT\\images\\msx1.bmp", "BM");
         files.addFile("C:\\FRONT\\images\\msx2.bmp", "BM");
@@ -21,16 +20,9 @@ struct Harness {
         startUp.applicationDirectory = "C:\\FRONT\\";
         startUp.separator = '\\';
         startUp.startDirectory = "C:\\";
-        form = std::make_unique<fern::TForm1>(
-            fern::Seams{dialogs, launcher, shell, midi, pictures, files}, startUp);
+        form = makeForm(startUp);
         form->FormCreate();
     }
-    fern::test::FakeFileSystem files{'\\'};
-    fern::test::FakeDialogs dialogs;
-    fern::test::FakeLauncher launcher;
-    fern::test::FakeShell shell;
-    fern::test::FakeMidi midi;
-    fern::test::FakePictures pictures{files};
     std::unique_ptr<fern::TForm1> form;
 };
 
