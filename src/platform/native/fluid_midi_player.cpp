@@ -2,7 +2,7 @@
 
 #include "core/error.h"
 
-#include <fluidsynth.h>
+#include "platform/native/fluid_api.h"
 
 #include <QTimer>
 
@@ -18,17 +18,17 @@ constexpr int SampleRate = 44100;
 // FluidSynth reports every missing preset and driver it tries on stderr; only its errors matter.
 void quiet(int, const char*, void*) {}
 
-void quietLogging()
+void quietLogging(const FluidApi& fluid)
 {
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, quiet, nullptr);
+        fluid.fluid_set_log_function(level, quiet, nullptr);
 }
 
 // A header that fluid_is_midifile accepts and at least one track chunk: anything less would end
 // at once when played, and each end starts another song.
-bool isPlayableMidiFile(const std::string& path)
+bool isPlayableMidiFile(const FluidApi& fluid, const std::string& path)
 {
-    if (!fluid_is_midifile(path.c_str()))
+    if (!fluid.fluid_is_midifile(path.c_str()))
         return false;
     std::ifstream in(path, std::ios::binary);
     std::array<char, 22> head{};
@@ -48,30 +48,35 @@ std::vector<std::string> standardSoundfonts()
 
 /// The synthesizer with its soundfont, made once on the loading thread.
 struct FluidMidiPlayer::Synth {
+    const FluidApi* fluid = FluidApi::load();
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     bool hasSoundfont = false;
 
     Synth()
     {
-        settings = new_fluid_settings();
+        if (!fluid)
+            return;
+        quietLogging(*fluid);
+        settings = fluid->new_fluid_settings();
         // A long period: an audio thread that wakes 43 times a second instead of hundreds.
-        fluid_settings_setint(settings, "audio.period-size", 1024);
-        fluid_settings_setint(settings, "audio.periods", 4);
-        fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
-        fluid_settings_setint(settings, "synth.lock-memory", 0);
+        fluid->fluid_settings_setint(settings, "audio.period-size", 1024);
+        fluid->fluid_settings_setint(settings, "audio.periods", 4);
+        fluid->fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
+        fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
         // Samples load when a song's program change selects their instrument, not all at once:
         // this halves the soundfont's load, which a song at start-up has to wait for.
-        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         // Our songs sound a handful of notes at once; fewer voices are quicker to set up.
-        fluid_settings_setint(settings, "synth.polyphony", 64);
-        synth = new_fluid_synth(settings);
+        fluid->fluid_settings_setint(settings, "synth.polyphony", 64);
+        synth = fluid->new_fluid_synth(settings);
     }
     ~Synth()
     {
         if (synth)
-            delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
+            fluid->delete_fluid_synth(synth);
+        if (settings)
+            fluid->delete_fluid_settings(settings);
     }
     Synth(const Synth&) = delete;
     Synth& operator=(const Synth&) = delete;
@@ -81,12 +86,11 @@ FluidMidiPlayer::FluidMidiPlayer() : FluidMidiPlayer(Options{}) {}
 
 FluidMidiPlayer::FluidMidiPlayer(Options options) : m_options(std::move(options))
 {
-    quietLogging();
     m_loading = std::async(std::launch::async, [soundfonts = m_options.soundfonts] {
         auto loaded = std::make_shared<Synth>();
         if (loaded->synth)
             for (const auto& path : soundfonts)
-                if (fluid_synth_sfload(loaded->synth, path.c_str(), 1) != FLUID_FAILED) {
+                if (loaded->fluid->fluid_synth_sfload(loaded->synth, path.c_str(), 1) != FLUID_FAILED) {
                     loaded->hasSoundfont = true;
                     break;
                 }
@@ -102,7 +106,7 @@ FluidMidiPlayer::~FluidMidiPlayer()
         m_poll->stop();
     dropAudio();
     if (m_player)
-        delete_fluid_player(m_player);
+        fluid().delete_fluid_player(m_player);
     if (m_loading.valid())
         m_loading.wait();
 }
@@ -114,16 +118,23 @@ FluidMidiPlayer::Synth& FluidMidiPlayer::synth()
     return *m_synth;
 }
 
+const FluidApi& FluidMidiPlayer::fluid()
+{
+    return *synth().fluid;
+}
+
 void FluidMidiPlayer::open()
 {
     closeSong();
     Synth& loaded = synth();
+    if (!loaded.fluid)
+        throw Error("No MIDI synthesizer: install libfluidsynth3");
     if (!loaded.synth || !loaded.hasSoundfont)
         throw Error("No General MIDI soundfont: install timgm6mb-soundfont");
     std::ifstream probe(m_fileName, std::ios::binary);
     if (!probe)
         throw Error("Cannot open song " + m_fileName + ": the file is missing or unreadable");
-    if (!isPlayableMidiFile(m_fileName))
+    if (!isPlayableMidiFile(fluid(), m_fileName))
         throw Error("Cannot open song " + m_fileName + ": it is not a MIDI file");
     // The sound card is taken here, where a failure can still be told; play uses it.
     if (m_options.audioOutput)
@@ -135,12 +146,12 @@ void FluidMidiPlayer::open()
 void FluidMidiPlayer::startPlayer()
 {
     if (m_player)
-        delete_fluid_player(m_player);
-    m_player = new_fluid_player(synth().synth);
+        fluid().delete_fluid_player(m_player);
+    m_player = fluid().new_fluid_player(synth().synth);
     m_started = false;
-    if (!m_player || fluid_player_add(m_player, m_fileName.c_str()) != FLUID_OK) {
+    if (!m_player || fluid().fluid_player_add(m_player, m_fileName.c_str()) != FLUID_OK) {
         if (m_player)
-            delete_fluid_player(m_player);
+            fluid().delete_fluid_player(m_player);
         m_player = nullptr;
         m_mode = NotReady;
         throw Error("Cannot open song " + m_fileName + ": the player could not load it");
@@ -159,7 +170,7 @@ void FluidMidiPlayer::play()
     if (m_options.audioOutput)
         ensureAudio();
     m_started = true;
-    fluid_player_play(m_player);
+    fluid().fluid_player_play(m_player);
     m_playing = true;
     m_mode = Playing;
     if (!m_poll) {
@@ -186,7 +197,7 @@ FluidMidiPlayer::Mode FluidMidiPlayer::mode() const
 
 void FluidMidiPlayer::poll()
 {
-    if (m_playing && fluid_player_get_status(m_player) == FLUID_PLAYER_DONE)
+    if (m_playing && fluid().fluid_player_get_status(m_player) == FLUID_PLAYER_DONE)
         endPlay();
 }
 
@@ -196,11 +207,11 @@ std::vector<std::int16_t> FluidMidiPlayer::render(int maxSeconds)
     std::vector<std::int16_t> samples;
     fluid_synth_t* synthesizer = synth().synth;
     long frames = 0;
-    while (m_playing && !m_audio && fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING &&
+    while (m_playing && !m_audio && fluid().fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING &&
            frames < static_cast<long>(maxSeconds) * SampleRate) {
         const auto at = samples.size();
         samples.resize(at + 2 * Block);
-        fluid_synth_write_s16(synthesizer, Block, samples.data() + at, 0, 2, samples.data() + at, 1, 2);
+        fluid().fluid_synth_write_s16(synthesizer, Block, samples.data() + at, 0, 2, samples.data() + at, 1, 2);
         frames += Block;
     }
     return samples;
@@ -212,10 +223,10 @@ void FluidMidiPlayer::endPlay()
     m_playing = false;
     if (m_poll)
         m_poll->stop();
-    fluid_player_stop(m_player);
+    fluid().fluid_player_stop(m_player);
     dropAudio();
     // Notes that were sounding would ring on into the next song.
-    fluid_synth_all_sounds_off(synth().synth, -1);
+    fluid().fluid_synth_all_sounds_off(synth().synth, -1);
     m_mode = Stopped;
     if (onNotify)
         onNotify();
@@ -227,7 +238,7 @@ void FluidMidiPlayer::closeSong()
         return;
     if (m_playing)
         endPlay();
-    delete_fluid_player(m_player);
+    fluid().delete_fluid_player(m_player);
     m_player = nullptr;
     m_mode = NotReady;
 }
@@ -239,8 +250,8 @@ void FluidMidiPlayer::ensureAudio()
     Synth& loaded = synth();
     // PipeWire serves the PulseAudio protocol too; ALSA is the fallback without a sound server.
     for (const char* driver : {"pulseaudio", "alsa"}) {
-        fluid_settings_setstr(loaded.settings, "audio.driver", driver);
-        m_audio = new_fluid_audio_driver(loaded.settings, loaded.synth);
+        fluid().fluid_settings_setstr(loaded.settings, "audio.driver", driver);
+        m_audio = fluid().new_fluid_audio_driver(loaded.settings, loaded.synth);
         if (m_audio)
             return;
     }
@@ -251,7 +262,7 @@ void FluidMidiPlayer::dropAudio()
 {
     if (!m_audio)
         return;
-    delete_fluid_audio_driver(m_audio);
+    fluid().delete_fluid_audio_driver(m_audio);
     m_audio = nullptr;
 }
 

@@ -15,13 +15,16 @@ struct _fluid_audio_driver_t;
 
 namespace fern {
 
+struct FluidApi;
+
 /// The General MIDI soundfonts the player tries, best first: Debian's TimGM6mb, then the system's
 /// default-GM.sf2 link.
 std::vector<std::string> standardSoundfonts();
 
-/// The media player on FluidSynth. The soundfont loads on a worker thread from construction on
-/// (the first open() waits for it); everything else runs on the thread that calls it, which owns
-/// an event loop while a song plays (the end of a song is found by a 100 ms poll).
+/// The media player on FluidSynth. The library and the soundfont load on a worker thread from
+/// construction on (the first open() waits for them); everything else runs on the thread that
+/// calls it, which owns an event loop while a song plays (the end of a song is found by a 100 ms
+/// poll).
 class FluidMidiPlayer final : public MidiPlayer {
 public:
     struct Options {
@@ -31,7 +34,8 @@ public:
         bool audioOutput = true;
     };
 
-    /// Starts loading the soundfont at once, so that it is ready by the first open().
+    /// Starts loading the library and the soundfont at once, so that they are ready by the first
+    /// open(), which fails with a text naming the package when the library is missing.
     FluidMidiPlayer();
     explicit FluidMidiPlayer(Options options);
     ~FluidMidiPlayer() override;
@@ -58,6 +62,8 @@ public:
 private:
     struct Synth;
     Synth& synth();
+    /// FluidSynth's functions; only once synth() has the library loaded.
+    const FluidApi& fluid();
     void startPlayer();
     void endPlay();
     void closeSong();
