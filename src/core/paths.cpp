@@ -42,26 +42,30 @@ std::optional<std::string> findBelow(const FileSystem& files, const std::string&
                                      const std::vector<std::string_view>& parts, std::size_t index, char separator)
 {
     const bool last = index + 1 == parts.size();
-    const std::string exact = base + std::string(parts[index]);
-    std::vector<std::string> candidates;
-    if (last ? files.isFile(exact) || files.isDirectory(exact) : files.isDirectory(exact))
-        candidates.push_back(exact);
-    if (const auto entries = files.list(base)) {
-        std::vector<std::string> others;
-        for (const auto& entry : *entries)
-            if ((last || entry.kind == DirEntry::Kind::Directory) && entry.name != parts[index] &&
-                equalsNoCase(entry.name, parts[index]))
-                others.push_back(base + entry.name);
-        // Sorted, so the choice between two spellings is the same every time.
-        std::sort(others.begin(), others.end());
-        candidates.insert(candidates.end(), others.begin(), others.end());
-    }
-    for (const auto& candidate : candidates) {
+    const auto tryCandidate = [&](const std::string& candidate) -> std::optional<std::string> {
         if (last)
             return candidate;
-        if (auto found = findBelow(files, candidate + separator, parts, index + 1, separator))
+        return findBelow(files, candidate + separator, parts, index + 1, separator);
+    };
+    // The exact spelling first, and without reading the folder: a folder is read only when the
+    // exact name is not there, so counting 72 songs reads no folder at all.
+    const std::string exact = base + std::string(parts[index]);
+    if (last ? files.isFile(exact) || files.isDirectory(exact) : files.isDirectory(exact))
+        if (auto found = tryCandidate(exact))
             return found;
-    }
+    const auto entries = files.list(base);
+    if (!entries)
+        return std::nullopt;
+    std::vector<std::string> others;
+    for (const auto& entry : *entries)
+        if ((last || entry.kind == DirEntry::Kind::Directory) && entry.name != parts[index] &&
+            equalsNoCase(entry.name, parts[index]))
+            others.push_back(base + entry.name);
+    // Sorted, so the choice between two spellings is the same every time.
+    std::sort(others.begin(), others.end());
+    for (const auto& candidate : others)
+        if (auto found = tryCandidate(candidate))
+            return found;
     return std::nullopt;
 }
 

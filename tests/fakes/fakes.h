@@ -226,6 +226,7 @@ public:
     }
     std::optional<std::vector<DirEntry>> list(const std::string& directory) const override
     {
+        ++listings;
         const std::string dir = trimmed(directory);
         if (!directories.count(dir) || unreadable.count(dir))
             return std::nullopt;
@@ -248,6 +249,7 @@ public:
     std::set<std::string> directories;
     std::set<std::string> others;     ///< broken links and the like
     std::set<std::string> unreadable; ///< files and directories that cannot be read
+    mutable int listings = 0;          ///< how many times a folder was read
     std::set<std::string> readOnly;   ///< files that cannot be replaced
     std::vector<std::string> volumeList;
     bool failWrites = false;

@@ -48,6 +48,12 @@ TEST(AppPaths, FormsPathsExactlyAndFindsFilesWithoutRegardToCase)
     files.addFile("C:\\FRONT\\emulator\\fmsx-dos.exe");
     EXPECT_EQ(paths.find(files, {"emulator", "fmsx-dos.exe"}), "C:\\FRONT\\emulator\\fmsx-dos.exe")
         << "an exact match wins";
+    files.listings = 0;
+    paths.find(files, {"emulator", "fmsx-dos.exe"});
+    EXPECT_EQ(files.listings, 0) << "an exact match is found without reading a folder";
+    files.addFile("C:\\FRONT\\images\\other.bmp");
+    EXPECT_EQ(paths.find(files, {"images", "cover.bmp"}), "C:\\FRONT\\Images\\Cover.BMP")
+        << "a folder spelled exactly that lacks the file leaves the other spellings to try";
 }
 
 class RealFiles : public ::testing::Test {
