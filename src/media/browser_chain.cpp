@@ -41,16 +41,11 @@ void TForm1::fileListChanged()
 void TForm1::FileListBox1Change()
 {
     if (FileListBox1.mask() == "*.rom" && (slotatext.caption() == "None" || editname.text() != "*.rom")) {
-        SlotAPath = FileListBox1.fileName();
-        slotatext.setCaption(editname.text());
-        CurrentMedium = slotatext.caption();
-        identifyCartridge();
+        placeCartridge(FileListBox1.fileName(), editname.text());
         searchgame();
     }
     if (FileListBox1.mask() == "*.dsk" && (diskatext.caption() == "drivea.dsk" || editname.text() != "*.dsk")) {
-        DiskAPath = FileListBox1.fileName();
-        diskatext.setCaption(editname.text());
-        CurrentMedium = diskatext.caption();
+        placeDisk(FileListBox1.fileName(), editname.text());
         searchgame();
     }
     linecreate();

@@ -52,9 +52,7 @@ void TForm1::dropFile(DropTarget target, const std::string& path)
     // As the file list would put it there, without moving the file list.
     switch (*placeFor(target, kindOf(path, m_paths.separator()))) {
     case DropTarget::Slot1:
-        SlotAPath = path;
-        slotatext.setCaption(name);
-        CurrentMedium = name;
+        placeCartridge(path, name);
         searchgame();
         break;
     case DropTarget::Slot2:
@@ -63,9 +61,7 @@ void TForm1::dropFile(DropTarget target, const std::string& path)
         slotbtext.setCaption(name);
         break;
     case DropTarget::DriveA:
-        DiskAPath = path;
-        diskatext.setCaption(name);
-        CurrentMedium = name;
+        placeDisk(path, name);
         searchgame();
         break;
     case DropTarget::DriveB:

@@ -2,6 +2,21 @@
 
 namespace fern {
 
+void TForm1::placeCartridge(const std::string& path, const std::string& name)
+{
+    SlotAPath = path;
+    slotatext.setCaption(name);
+    CurrentMedium = name;
+    identifyCartridge();
+}
+
+void TForm1::placeDisk(const std::string& path, const std::string& name)
+{
+    DiskAPath = path;
+    diskatext.setCaption(name);
+    CurrentMedium = name;
+}
+
 void TForm1::Clear1Click()
 {
     SlotAPath.clear();

@@ -184,17 +184,12 @@ void TForm1::FormCreate()
     DiskBPath = defaultDisk("driveb.dsk");
     SlotAPath.clear();
     if (StartParamExt == ".rom" || StartParamExt == ".ROM") {
-        SlotAPath = argument;
-        slotatext.setCaption(fileNameOf(argument, m_paths.separator()));
-        CurrentMedium = slotatext.caption();
-        identifyCartridge();
+        placeCartridge(argument, fileNameOf(argument, m_paths.separator()));
         if (m_tableOpen)
             step([this] { searchgame(); });
     }
     if (StartParamExt == ".dsk" || StartParamExt == ".DSK") {
-        DiskAPath = argument;
-        diskatext.setCaption(fileNameOf(argument, m_paths.separator()));
-        CurrentMedium = diskatext.caption();
+        placeDisk(argument, fileNameOf(argument, m_paths.separator()));
         if (m_tableOpen)
             step([this] { searchgame(); });
     }

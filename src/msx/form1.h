@@ -121,6 +121,12 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void slotaChange();
+    /// Puts a cartridge in slot 1 as every way of choosing one does (file list, argument, drop):
+    /// its path, its name on the label and as the current medium, the cartridge identified. The
+    /// game lookup is the caller's.
+    void placeCartridge(const std::string& path, const std::string& name);
+    /// The same for a disk in drive A, which is not identified.
+    void placeDisk(const std::string& path, const std::string& name);
 
     // --- dropped files (media/drops.cpp)
     /// Whether `path` (the file system's bytes) would be taken when dropped on `target`: a

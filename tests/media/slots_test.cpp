@@ -184,5 +184,17 @@ TEST_F(Drops, ADroppedFileGoesWhereItsTargetAndExtensionSayAndNowhereElse)
     }
 }
 
+TEST_F(Drops, ACartridgeDroppedOnSlotOneIsIdentifiedAsAPickedOneIs)
+{
+    const std::string rom = "D:\\MORE\\KNIGHT.ROM";
+    files.addFile(rom);
+    software.databaseState = SoftwareDatabase::State::Ready;
+    software.roms[rom] = {128 * 1024, "abc"};
+    software.dumps["abc"] = {"Knightmare", "Konami", "1986", "KonamiSCC"};
+    started();
+    form->dropFile(DropTarget::Slot1, rom);
+    EXPECT_NE(form->databaseline.hint().find("Knightmare"), std::string::npos) << form->databaseline.hint();
+}
+
 } // namespace
 } // namespace fern::test
