@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Start-up time benchmark: how long each program takes from its launch until its main window is
-# mapped and visible on the X server, for the launcher (build/release/app/fern), an empty Qt 6
-# Widgets main window built in the same tree (bench/bare_window) and Debian's openMSX Catapult.
+# mapped and visible on the X server, for the launcher (build/release/app/fern) playing its
+# start-up song, the same launcher with a player that plays nothing (bench/fern_without_music),
+# an empty Qt 6 Widgets main window built in the same tree (bench/bare_window) and Debian's
+# openMSX Catapult.
 #
 #   bench/startup.sh [ROUNDS]      ROUNDS defaults to 15
 #
-# The three run interleaved (fern, bare, catapult, fern, bare, catapult, ...) on one private Xvfb
-# server after one untimed warm-up round. Each launch: timestamp, start the program, poll
+# The four run interleaved (fern, silent, bare, catapult, fern, ...) on one private Xvfb server and
+# one private PulseAudio server with a null sink (the song plays into it), after one untimed
+# warm-up round. Each launch: timestamp, start the program, poll
 # `xdotool search --onlyvisible --name '^TITLE$'` every few milliseconds until the window shows
 # (20 s at most), timestamp, then end the program and wait for it. Also read at that moment: the
-# CPU time the program had used (all its threads, from /proc), which the machine's other load
-# disturbs far less than the wall-clock time.
+# CPU time the program had used (all its threads, ended ones included: bench/process_cpu), which
+# the machine's other load disturbs far less than the wall-clock time.
 # Prints the medians, minimums and maximums and the ratios, and writes them to
 # bench/results/startup.txt.
 set -euo pipefail
@@ -22,16 +25,18 @@ if ! [[ $rounds =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-# Debian packages: the build's, plus the X server, its tools and Catapult.
+# Debian packages: the build's, plus the X server, its tools, a sound server and Catapult.
 . "$root/scripts/lib/packages.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool openmsx-catapult
+ensure_packages "${BUILD_PACKAGES[@]}" libfluidsynth3 xvfb xauth xdotool pulseaudio openmsx-catapult
 
 build=$root/build/release
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERN_TESTS=OFF -DFERN_BENCH=ON >/dev/null
-cmake --build "$build" --target fern appdir bare_window
+cmake --build "$build" --target fern appdir bare_window fern_without_music process_cpu
 
 fern=$build/app/fern
+silent=$build/bench/fern_without_music
 bare=$build/bench/bare_window
+process_cpu=$build/bench/process_cpu
 catapult=$(command -v openmsx-catapult)
 openmsx=$(command -v openmsx || echo /usr/bin/openmsx)
 
@@ -43,6 +48,7 @@ catapult_setup_title='Catapult configuration' # its first-run dialog
 # --- scratch space, the X server and clean-up -------------------------------------------------
 work=$(mktemp -d -t fern-startup.XXXXXX)
 xvfb_pid=""
+pulse_started=""
 prog_pid=""
 
 stop_group() { # stop_group PID: TERM to its process group, KILL after 5 s, then reap it
@@ -60,6 +66,7 @@ cleanup() {
   local status=$?
   trap - EXIT INT TERM
   [ -n "$prog_pid" ] && stop_group "$prog_pid"
+  [ -n "$pulse_started" ] && pulseaudio --kill 2>/dev/null
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -104,6 +111,17 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$
 export OPENMSX_HOME=$HOME/.openMSX
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+
+# The sound server the song plays into: PulseAudio with a null sink, for this run only (a
+# machine without a sound card has no other output; one with a card is not made to play).
+pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit -n --load=module-null-sink \
+  --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 || {
+  echo "PulseAudio did not start:" >&2
+  cat "$work/pulse.log" >&2
+  exit 1
+}
+pulse_started=1
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 
 # The launcher starts in a folder of game files, as a player would start it.
 games=$work/games
@@ -152,14 +170,6 @@ EOF
 # --- one measurement ------------------------------------------------------------------------
 now_us() { now=${EPOCHREALTIME/[.,]/}; } # sets now, in microseconds, without a subshell
 
-cpu_ns() { # cpu_ns PID: the CPU time all the threads of PID have used so far, in nanoseconds
-  local total=0 f run rest
-  for f in /proc/"$1"/task/*/schedstat; do
-    read -r run rest <"$f" 2>/dev/null || continue
-    total=$((total + run))
-  done
-  echo "$total"
-}
 
 running() { # running PID: PID is there and has not ended (a zombie not yet reaped has)
   local stat
@@ -181,6 +191,7 @@ measure() {
   local -a cmd
   case $name in
     fern) title=$fern_title; dir=$games; cmd=("$fern") ;;
+    silent) title=$fern_title; dir=$games; cmd=("$silent") ;;
     bare) title=$bare_title; dir=$work; cmd=("$bare") ;;
     catapult) title=$catapult_title; dir=$work; cmd=("$catapult"); catapult_settings ;;
   esac
@@ -213,7 +224,7 @@ measure() {
     tail -n 20 "$work/$name.log" >&2
     exit 1
   fi
-  cpu_ms=$(awk -v n="$(cpu_ns "$prog_pid")" 'BEGIN { printf "%.1f", n / 1e6 }')
+  cpu_ms=$(awk -v n="$("$process_cpu" "$prog_pid")" 'BEGIN { printf "%.1f", n / 1e6 }')
   wall_ms=$(awk -v d="$((t1 - t0))" 'BEGIN { printf "%.1f", d / 1e3 }')
   if [ "$name" = catapult ] &&
     xdotool search --onlyvisible --name "^$catapult_setup_title\$" >/dev/null 2>&1; then
@@ -225,7 +236,7 @@ measure() {
 }
 
 # --- the rounds -----------------------------------------------------------------------------
-programs=(fern bare catapult)
+programs=(fern silent bare catapult)
 declare -A walls cpus
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -272,6 +283,10 @@ r_bare=$(ratio "${median[fern]}" "${median[bare]}")
 r_cat=$(ratio "${median[fern]}" "${median[catapult]}")
 c_bare=$(ratio "${cpu_median[fern]}" "${cpu_median[bare]}")
 c_cat=$(ratio "${cpu_median[fern]}" "${cpu_median[catapult]}")
+s_bare=$(ratio "${median[silent]}" "${median[bare]}")
+sc_bare=$(ratio "${cpu_median[silent]}" "${cpu_median[bare]}")
+music_wall=$(awk -v a="${median[fern]}" -v b="${median[silent]}" 'BEGIN { printf "%.1f", a - b }')
+music_cpu=$(awk -v a="${cpu_median[fern]}" -v b="${cpu_median[silent]}" 'BEGIN { printf "%.1f", a - b }')
 
 report=$(
   cat <<EOF
@@ -280,11 +295,14 @@ warm-up round; Xvfb $DISPLAY 1280x1024x24; $(nproc) cores; load average before $
 after $load_after; $(date -u '+%Y-%m-%d %H:%M UTC'))
 
 Detection: xdotool search --onlyvisible --name polled every ~3 ms; the window looked for:
-  fern      '$fern_title' (its main window, the first it shows), started in a folder of 5 *.rom files
+  fern      '$fern_title' (its main window, the first it shows), started in a folder of 5 *.rom files;
+            its start-up song plays into the PulseAudio null sink
+  silent    the same window of the same launcher, whose player plays nothing
   bare      '$bare_title' (an empty QMainWindow, bench/bare_window)
   catapult  '$catapult_title' (its main window; its settings file is put in place before each
             launch, so its first-run dialog '$catapult_setup_title' never shows: checked)
 Programs: $fern
+          $silent
           $bare
           $catapult ($(dpkg-query -W -f='${Version}' openmsx-catapult)), Qt $(dpkg-query -W -f='${Version}' qt6-base-dev)
 
@@ -294,13 +312,17 @@ ${table}
 ratios of the medians           wall clock   CPU time
   fern / bare      $(printf '%10s %10s' "$r_bare" "$c_bare")   target (CPU time) at most 2: $(verdict "$c_bare" 2 0)
   fern / catapult  $(printf '%10s %10s' "$r_cat" "$c_cat")   target under 0.5: $(verdict "$r_cat" 0.5 1)
+  silent / bare    $(printf '%10s %10s' "$s_bare" "$sc_bare")
+the music's share: $music_wall ms wall clock, $music_cpu ms CPU time (fern - silent)
 
 Per round, wall clock ms:
   fern      ${walls[fern]}
+  silent    ${walls[silent]}
   bare      ${walls[bare]}
   catapult  ${walls[catapult]}
 Per round, CPU ms:
   fern      ${cpus[fern]}
+  silent    ${cpus[silent]}
   bare      ${cpus[bare]}
   catapult  ${cpus[catapult]}
 EOF
