@@ -37,6 +37,8 @@
 #include <memory>
 #include <optional>
 
+#include <malloc.h>
+
 namespace fern {
 
 namespace {
@@ -74,6 +76,11 @@ constexpr int ParseDatabaseAfterMs = 150;
 
 int runApplication(int& argc, char** argv, const AppOptions& options)
 {
+    // One heap for all threads. The soundfont's tables are tens of thousands of small blocks: on
+    // the loading thread's own heap, which grows a page and a system call at a time (2,600 calls),
+    // they took about 5 ms of that thread's 36; the main heap grows 128 KB at a time. The first
+    // song waits for them.
+    ::mallopt(M_ARENA_MAX, 1);
     // The soundfont loads on its own thread while the windows are made; the first song waits.
     std::optional<FluidMidiPlayer> nativeMidi;
     if (!options.midi)

@@ -1,5 +1,6 @@
 // The FluidSynth player with the system's soundfont, rendering into memory instead of a sound card.
 #include "platform/native/fluid_midi_player.h"
+#include "platform/native/mapped_soundfont.h"
 
 #include "core/error.h"
 
@@ -11,7 +12,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -157,17 +161,94 @@ TEST_F(FluidPlayer, StopWithNothingOpenFails)
     }
 }
 
-TEST(FluidPlayerWithoutSoundfont, OpenSaysWhatToInstall)
+// Soundfonts are read through a memory map: one that is cut off, empty or no soundfont at all must
+// fail to load and the next one be tried.
+TEST_F(FluidPlayer, AnUnusableSoundfontIsPassedOverAndNoneAtAllSaysWhatToInstall)
 {
-    FluidMidiPlayer player{{{"/nonexistent/GM.sf2"}, false}};
-    player.setFileName("/nonexistent/1.mid");
-    try {
-        player.open();
-        ADD_FAILURE() << "opened";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "No General MIDI soundfont: install timgm6mb-soundfont");
+    const std::string real = standardSoundfonts().front();
+    std::ifstream in(real, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 4096u) << real;
+    fs::create_directories(folder / "folder.sf2");
+    const std::vector<std::string> unusable{
+        (folder / "missing.sf2").string(),
+        (folder / "folder.sf2").string(),
+        write("empty.sf2", ""),
+        write("text.sf2", "not a soundfont\n"),
+        write("cut.sf2", whole.substr(0, whole.size() - 100)),
+        write("header.sf2", whole.substr(0, 12)),
+    };
+    for (const auto& bad : unusable) {
+        SCOPED_TRACE(bad);
+        FluidMidiPlayer alone{{{bad}, false}};
+        alone.setFileName(song);
+        try {
+            alone.open();
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "No General MIDI soundfont: install timgm6mb-soundfont");
+        }
+        EXPECT_EQ(alone.mode(), MidiPlayer::NotReady);
     }
-    EXPECT_EQ(player.mode(), MidiPlayer::NotReady);
+
+    auto withFallback = unusable;
+    withFallback.push_back(real);
+    FluidMidiPlayer fallback{{withFallback, false}};
+    fallback.setFileName(song);
+    fallback.open();
+    fallback.play();
+    const auto samples = fallback.render(10);
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](auto s) { return std::abs(s) > 1000; }));
+}
+
+// FluidSynth falls back to its own stdio loader when ours fails, so only a direct check shows that
+// ours reads, seeks and refuses as fread() and fseek() would.
+TEST(MappedSoundfont, ReadsAndSeeksWithinTheFileOnly)
+{
+    const fs::path folder = fs::temp_directory_path() / ("mapped_test_" + std::to_string(::getpid()));
+    fs::create_directories(folder / "folder");
+    std::ofstream(folder / "ten") << "0123456789";
+    std::ofstream(folder / "empty");
+    for (const char* unusable : {"missing", "empty", "folder"})
+        EXPECT_EQ(MappedSoundfont::open((folder / unusable).c_str()), nullptr) << unusable;
+
+    void* file = MappedSoundfont::open((folder / "ten").c_str());
+    ASSERT_NE(file, nullptr);
+    std::string got;
+    const auto read = [file, &got](fluid_long_long_t count) {
+        return [file, &got, count] {
+            got.assign(static_cast<size_t>(std::max<fluid_long_long_t>(count, 0)), '-');
+            return MappedSoundfont::read(got.data(), count, file);
+        };
+    };
+    const auto seek = [file](fluid_long_long_t offset, int origin) {
+        return [file, offset, origin] { return MappedSoundfont::seek(file, offset, origin); };
+    };
+    struct Step { const char* what; std::function<int()> act; bool ok; fluid_long_long_t at; const char* bytes; };
+    const Step steps[] = {
+        {"read 4", read(4), true, 4, "0123"},
+        {"skip 2", seek(2, SEEK_CUR), true, 6, nullptr},
+        {"read 5 of the 4 left", read(5), false, 6, nullptr},
+        {"read the last 4", read(4), true, 10, "6789"},
+        {"read 0 at the end", read(0), true, 10, ""},
+        {"read -1", read(-1), false, 10, nullptr},
+        {"3 before the end", seek(-3, SEEK_END), true, 7, nullptr},
+        {"past the end", seek(4, SEEK_CUR), false, 7, nullptr},
+        {"before the start", seek(-1, SEEK_SET), false, 7, nullptr},
+        {"back to the start", seek(-7, SEEK_CUR), true, 0, nullptr},
+        {"to the very end", seek(10, SEEK_SET), true, 10, nullptr},
+        {"an unknown origin", seek(0, 7), false, 10, nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(step.act(), step.ok ? FLUID_OK : FLUID_FAILED);
+        EXPECT_EQ(MappedSoundfont::tell(file), step.at);
+        if (step.bytes) {
+            EXPECT_EQ(got, step.bytes);
+        }
+    }
+    EXPECT_EQ(MappedSoundfont::close(file), FLUID_OK);
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -8,7 +8,8 @@ const FluidApi* FluidApi::load()
 {
     static const FluidApi* const loaded = []() -> const FluidApi* {
         // The library is kept for the life of the program: the player's threads may use it to the end.
-        void* library = ::dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL);
+        // Lazy: the functions of its many libraries that the player never calls are never bound.
+        void* library = ::dlopen("libfluidsynth.so.3", RTLD_LAZY | RTLD_LOCAL);
         if (!library)
             return nullptr;
         static FluidApi api;

@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include "platform/native/fluid_api.h"
+#include "platform/native/mapped_soundfont.h"
 
 #include <QTimer>
 
@@ -70,6 +71,16 @@ struct FluidMidiPlayer::Synth {
         // Our songs sound a handful of notes at once; fewer voices are quicker to set up.
         fluid->fluid_settings_setint(settings, "synth.polyphony", 64);
         synth = fluid->new_fluid_synth(settings);
+        if (!synth)
+            return;
+        // Tried before the stock loader, which the synthesizer owns as it owns this one.
+        fluid_sfloader_t* mapped = fluid->new_fluid_defsfloader(settings);
+        if (mapped) {
+            fluid->fluid_sfloader_set_callbacks(mapped, MappedSoundfont::open, MappedSoundfont::read,
+                                                MappedSoundfont::seek, MappedSoundfont::tell,
+                                                MappedSoundfont::close);
+            fluid->fluid_synth_add_sfloader(synth, mapped);
+        }
     }
     ~Synth()
     {
