@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -23,14 +22,6 @@ namespace fern::bridge {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool isFile(const std::string& path)
 {
@@ -109,7 +100,7 @@ void Bridge::log(const std::string& text) const
 
 void Bridge::runOpenMsx(const std::string& optionFile, bool dryRun)
 {
-    const auto bytes = slurp(optionFile);
+    const auto bytes = readFile(optionFile);
     if (!bytes)
         throw Failure("The option file " + optionFile + " cannot be read (" + std::strerror(errno) +
                       "). The launcher writes it each time it starts a game: start the game from the launcher.");
@@ -117,7 +108,7 @@ void Bridge::runOpenMsx(const std::string& optionFile, bool dryRun)
 
     Machines machines;
     const std::string machineFile = m_folder + "machines.txt";
-    if (const auto text = slurp(machineFile)) {
+    if (const auto text = readFile(machineFile)) {
         try {
             machines.read(*text);
         } catch (const std::runtime_error& error) {

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -42,14 +41,6 @@ bool plainFolder(std::string_view path)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.' ||
                c == '_' || c == '-';
     });
-}
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("The option file " + path + " cannot be read: " + std::strerror(errno));
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void write(const fs::path& path, const std::string& bytes)
@@ -148,7 +139,10 @@ std::string DosStage::link(const std::string& path)
 
 std::string DosStage::translatedOptionFile(const std::string& path)
 {
-    std::string line = firstLine(slurp(path));
+    const auto bytes = readFile(path);
+    if (!bytes)
+        throw std::runtime_error("The option file " + path + " cannot be read: " + std::strerror(errno));
+    std::string line = firstLine(*bytes);
     const OptionLine parsed = parseOptionLine(line, [](const std::string& candidate) {
         std::error_code error;
         return fs::is_regular_file(candidate, error);

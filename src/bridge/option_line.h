@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,9 @@ OptionLine parseOptionLine(const std::string& line, const FileExists& exists);
 
 /// The first line of an option file's bytes, without its line break.
 std::string firstLine(const std::string& bytes);
+
+/// The whole file at `path` (the option file, the machine file); nothing when it cannot be read,
+/// with errno saying why.
+std::optional<std::string> readFile(const std::string& path);
 
 } // namespace fern::bridge
