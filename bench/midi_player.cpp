@@ -3,6 +3,7 @@
 //   midi_player [--play] [SONG.mid]   (without SONG a 20 s song of chords is made in /tmp)
 
 #include "platform/native/fluid_midi_player.h"
+#include "midi_writer.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -33,23 +34,16 @@ double cpuSeconds()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Format 0, 96 ticks a quarter at 120 beats a minute: 40 three-note chords of half a second.
+// 96 ticks a quarter at 120 beats a minute: 40 three-note piano chords of half a second.
 std::string chordSong()
 {
-    std::string events{"\x00\xC0\x00", 3};
-    for (int i = 0; i < 40; ++i) {
-        const char root = static_cast<char>(48 + i % 12);
+    fern::tools::MidiTrack track;
+    track.programChange(0, 0, 0);
+    for (int i = 0; i < 40; ++i)
         for (int n : {0, 4, 7})
-            events += std::string{'\x00', '\x90', static_cast<char>(root + n), '\x64'};
-        events += std::string{'\x60', '\x80', root, '\x40'};
-        for (int n : {4, 7})
-            events += std::string{'\x00', '\x80', static_cast<char>(root + n), '\x40'};
-    }
-    events += std::string{"\x00\xFF\x2F\x00", 4};
-    std::string file{"MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk", 18};
-    for (int shift : {24, 16, 8, 0})
-        file += static_cast<char>(events.size() >> shift & 0xFF);
-    return file + events;
+            track.note(96 * i, 96, 0, 48 + i % 12 + n, 100);
+    const auto bytes = fern::tools::midiFile(96, {track});
+    return {bytes.begin(), bytes.end()};
 }
 
 } // namespace

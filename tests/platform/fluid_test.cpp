@@ -3,6 +3,7 @@
 #include "platform/native/mapped_soundfont.h"
 
 #include "core/error.h"
+#include "midi_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,19 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Format 0, 96 ticks a quarter at the default 120 beats a minute: three notes of half a second.
+// 96 ticks a quarter at the default 120 beats a minute: three piano notes of half a second.
 std::string threeNoteSong()
 {
-    const std::string events{
-        "\x00\xC0\x00"             // piano
-        "\x00\x90\x3C\x64" "\x60\x80\x3C\x40"
-        "\x00\x90\x40\x64" "\x60\x80\x40\x40"
-        "\x00\x90\x43\x64" "\x60\x80\x43\x40"
-        "\x00\xFF\x2F\x00", 31};
-    std::string file{"MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk", 18};
-    for (int shift : {24, 16, 8, 0})
-        file += static_cast<char>(events.size() >> shift & 0xFF);
-    return file + events;
+    tools::MidiTrack track;
+    track.programChange(0, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        track.note(96 * i, 96, 0, 60 + std::array{0, 4, 7}[i], 100);
+    const auto bytes = tools::midiFile(96, {track});
+    return {bytes.begin(), bytes.end()};
 }
 
 class FluidPlayer : public ::testing::Test {
