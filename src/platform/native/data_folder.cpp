@@ -1,8 +1,7 @@
 #include "platform/native/data_folder.h"
 
 #include "core/error.h"
-
-#include <QCryptographicHash>
+#include "platform/native/file_hash.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,16 +37,10 @@ std::string withSlash(std::string dir)
 
 std::string sha256(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail("read", path, "it cannot be opened");
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        hash.addData(QByteArrayView(block, in.gcount()));
-    if (in.bad())
-        fail("read", path, "a read failed");
-    return hash.result().toHex().toStdString();
+    const auto hash = hashFile(path.string(), QCryptographicHash::Sha256);
+    if (!hash)
+        fail("read", path, "it cannot be read");
+    return hash->hex;
 }
 
 long long mtimeOf(const fs::path& path)

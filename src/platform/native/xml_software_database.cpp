@@ -1,14 +1,13 @@
 #include "platform/native/xml_software_database.h"
 
+#include "platform/native/file_hash.h"
 #include "platform/std_file_system.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QXmlStreamReader>
 
-#include <array>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -158,25 +157,17 @@ std::optional<RomDigest> XmlSoftwareDatabase::digest(const std::string& path) co
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
     RomDigest digest;
     digest.size = std::filesystem::file_size(path, ec);
     if (ec)
         return std::nullopt;
     if (digest.size > LargestRom)
         return digest;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    std::array<char, 1 << 16> chunk;
-    digest.size = 0;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        hash.addData(QByteArrayView(chunk.data(), in.gcount()));
-        digest.size += static_cast<std::uintmax_t>(in.gcount());
-    }
-    if (in.bad())
+    const auto hash = hashFile(path, QCryptographicHash::Sha1);
+    if (!hash)
         return std::nullopt;
-    digest.sha1 = hash.result().toHex().toStdString();
+    digest.size = hash->size;
+    digest.sha1 = hash->hex;
     return digest;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCryptographicHash>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fern {
+
+/// A file's digest in lower-case hex, and the number of bytes it was taken over.
+struct FileHash {
+    std::string hex;
+    std::uintmax_t size = 0;
+};
+
+/// The digest of the file at `path` (the file system's bytes), read in blocks of 64 KB; nothing
+/// when the file cannot be opened or a read fails.
+std::optional<FileHash> hashFile(const std::string& path, QCryptographicHash::Algorithm algorithm);
+
+} // namespace fern
