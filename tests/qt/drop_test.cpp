@@ -14,14 +14,7 @@
 namespace fern::test {
 namespace {
 
-class Drops : public ViewFixture {
-protected:
-    Drops()
-    {
-        files.volumeList = {"/"};
-        open("/app/", '/', "/");
-    }
-};
+using Drops = ShownViewFixture;
 
 // Drags as a file manager makes them: the raw text/uri-list bytes, over a widget of the window.
 bool dragAndDrop(QWidget* over, const QByteArray& uriList)

@@ -22,14 +22,7 @@
 namespace fern::test {
 namespace {
 
-class SideWiring : public ViewFixture {
-protected:
-    SideWiring()
-    {
-        files.volumeList = {"/"};
-        open("/app/", '/', "/");
-    }
-};
+using SideWiring = ShownViewFixture;
 
 TEST_F(SideWiring, EachTextAndLinkItemOfTheMainMenusReachesItsHandler)
 {

@@ -35,4 +35,15 @@ protected:
     std::unique_ptr<MainWindowView> view;
 };
 
+/// The main window shown at once, on a file system with only "/" and an application directory
+/// "/app/" that holds what each test puts there.
+class ShownViewFixture : public ViewFixture {
+protected:
+    ShownViewFixture()
+    {
+        files.volumeList = {"/"};
+        open("/app/", '/', "/");
+    }
+};
+
 } // namespace fern::test
