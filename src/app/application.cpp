@@ -98,7 +98,6 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // program's first argument is whatever the player gave first. The file system's bytes.
     for (int i = 1; i < argc; ++i)
         startUp.arguments.emplace_back(argv[i]);
-    startUp.separator = '/';
     // The program file's folder, or an installed copy's data folder, as the file system's bytes:
     // a name that is not UTF-8 stays intact.
     std::string folderProblem;
@@ -130,7 +129,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
         dialogs.error(folderProblem);
 
     // The side forms are made first: the main window needs them to show them.
-    const AppPaths paths(startUp.applicationDirectory, startUp.separator);
+    const AppPaths paths(startUp.applicationDirectory);
     const PictureFiles pictureFiles(paths, files, pictures);
     Treader reader;
     TForm3 about(shell, pictureFiles);
@@ -146,10 +145,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // The creation steps, in the order in which the windows are created.
     form.FormCreate();
     cpuInfo.FormCreate(form.CpuVendorLine, form.CpuTypeLine);
-    midiPlayer.FormCreate(form);
+    midiPlayer.FormCreate(form.songs());
     pump.drive(midiPlayer.Timer1, midiPlayer.Form6);
     pump.drive(midiPlayer.Timer2, midiPlayer.Form6);
-    space.FormCreate(SpaceFiles{AppPaths(startUp.applicationDirectory, startUp.separator), files, pictures});
+    space.FormCreate(SpaceFiles{AppPaths(startUp.applicationDirectory), files, pictures});
     pump.drive(space.clock, space.Space);
 
     MainWindowView mainView(form, gate);

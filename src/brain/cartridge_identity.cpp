@@ -1,54 +1,37 @@
 #include "brain/cartridge_identity.h"
 
 #include "core/error.h"
-#include "msx/form1.h"
+#include "msx/option_table.h"
+#include "msx/switches.h"
 #include "platform/file_system.h"
-
-#include <algorithm>
 
 namespace fern {
 
 namespace {
 
-constexpr std::uintmax_t LargestPlainRom = 32 * 1024;
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-/// The database's mega-ROM types that one of the six mapper types stands for, with its item text.
+/// The database's mega-ROM types that one of the six mapper types stands for.
 struct Equivalent {
     const char* type;
-    const char* item;
+    mapper::Item item;
 };
 constexpr Equivalent Equivalents[] = {
-    {"KonamiSCC", "Konami5 8kB  "}, {"Konami", "Konami4 8kB"},        {"ASCII8", "ASCII 8kB     "},
-    {"ASCII16", "ASCII 16kB"},      {"GenericKonami", "Konami 8kB "}, {"8kB", "Konami 8kB "},
-    {"16kB", "Konami 16kB"},
+    {"KonamiSCC", mapper::KonamiScc}, {"Konami", mapper::Konami},        {"ASCII8", mapper::Ascii8kB},
+    {"ASCII16", mapper::Ascii16kB},   {"GenericKonami", mapper::Generic8kB}, {"8kB", mapper::Generic8kB},
+    {"16kB", mapper::Generic16kB},
 };
-
-std::string withoutTrailingBlanks(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 } // namespace
 
 MapperNeed mapperNeed(std::string_view type, std::uintmax_t romSize)
 {
-    if (romSize <= LargestPlainRom || type.empty())
+    if (romSize <= switches::LargestPlainRom || type.empty())
         return {};
     for (std::string_view plain : {"Normal", "Mirrored", "Page"})
         if (startsWithNoCase(type, plain))
             return {};
     for (const Equivalent& equivalent : Equivalents)
-        if (equalsNoCase(type, equivalent.type)) {
-            const auto items = Form1Controls::mapperTypes();
-            const auto item = std::find(items.begin(), items.end(), equivalent.item);
-            return {MapperNeed::Kind::Item, static_cast<int>(item - items.begin())};
-        }
+        if (equalsNoCase(type, equivalent.type))
+            return {MapperNeed::Kind::Item, equivalent.item};
     return {MapperNeed::Kind::NoEquivalent};
 }
 
@@ -62,7 +45,8 @@ std::string softwareLineOf(const SoftwareDump& dump, MapperNeed need)
         line += " - " + maker;
     switch (need.kind) {
     case MapperNeed::Kind::Item:
-        return line + " - " + withoutTrailingBlanks(Form1Controls::mapperTypes()[static_cast<std::size_t>(need.item)]);
+        // The record's text of the type is its name without the list's trailing blanks.
+        return line + " - " + rowOf(optionTable(), "slota").recordText(need.item);
     case MapperNeed::Kind::NoMapper:
         return line + " - no mapper needed";
     case MapperNeed::Kind::NoEquivalent:
@@ -71,17 +55,16 @@ std::string softwareLineOf(const SoftwareDump& dump, MapperNeed need)
     return line;
 }
 
-void TForm1::identifyCartridge()
+void CartridgeIdentity::identify(const std::string& path, const std::string& name)
 {
     // The file list's marker: slot 1 holds nothing.
-    if (SlotAPath.empty() || slotatext.caption() == "*.rom") {
-        forgetCartridge();
+    if (path.empty() || name == "*.rom") {
+        forget();
         return;
     }
-    m_detectedMapper = -1;
-    SoftwareDatabase& software = m_seams.software;
+    m_detected = -1;
     std::string line;
-    switch (software.state()) {
+    switch (m_software.state()) {
     case SoftwareDatabase::State::Missing:
         line = "Software database missing";
         break;
@@ -89,55 +72,56 @@ void TForm1::identifyCartridge()
         line = "Software database unreadable";
         break;
     case SoftwareDatabase::State::Ready:
-        if (const auto digest = software.digest(SlotAPath); !digest) {
+        if (const auto digest = m_software.digest(path); !digest) {
             line = "Cannot read the ROM file";
-        } else if (const auto dump = digest->sha1.empty() ? std::nullopt : software.find(digest->sha1)) {
+        } else if (const auto dump = digest->sha1.empty() ? std::nullopt : m_software.find(digest->sha1)) {
             const MapperNeed need = mapperNeed(dump->type, digest->size);
             if (need.kind == MapperNeed::Kind::Item)
-                m_detectedMapper = need.item;
+                m_detected = need.item;
             line = softwareLineOf(*dump, need);
         } else {
             line = "Not in the software database";
         }
         break;
     }
-    softwareLine.setCaption(line);
+    m_controls.softwareLine.setCaption(line);
     // The name line may come to name a disk image: the hint says which file it speaks of.
-    const std::string hint = slotatext.caption() + ": " + line;
-    softwareLine.setHint(hint);
-    databaseline.setHint(hint);
-    useDetectedType.setEnabled(m_detectedMapper >= 0);
-    if (autoDetectType.checked() && m_detectedMapper >= 0)
-        slota.setItemIndex(m_detectedMapper);
+    const std::string hint = name + ": " + line;
+    m_controls.softwareLine.setHint(hint);
+    m_controls.databaseline.setHint(hint);
+    m_controls.useDetectedType.setEnabled(m_detected >= 0);
+    if (m_controls.autoDetectType.checked() && m_detected >= 0)
+        m_controls.slota.setItemIndex(m_detected);
 }
 
-void TForm1::forgetCartridge()
+void CartridgeIdentity::forget()
 {
-    m_detectedMapper = -1;
-    softwareLine.setCaption("");
-    softwareLine.setHint("");
-    databaseline.setHint("");
-    useDetectedType.setEnabled(false);
+    m_detected = -1;
+    m_controls.softwareLine.setCaption("");
+    m_controls.softwareLine.setHint("");
+    m_controls.databaseline.setHint("");
+    m_controls.useDetectedType.setEnabled(false);
 }
 
-void TForm1::useDetectedTypeClick()
+void CartridgeIdentity::useDetectedType()
 {
-    if (m_detectedMapper >= 0)
-        slota.choose(m_detectedMapper);
+    if (m_detected >= 0)
+        m_controls.slota.choose(m_detected);
 }
 
-void TForm1::autoDetectTypeClick()
+void CartridgeIdentity::switchAutomatic()
 {
-    autoDetectType.setChecked(!autoDetectType.checked());
-    const std::string path = m_paths.find(m_seams.files, {DetectSettingsFile});
-    if (!m_seams.files.writeReplacing(path, std::string("DetectType=") + (autoDetectType.checked() ? "1" : "0") + "\r\n"))
+    MenuItem& item = m_controls.autoDetectType;
+    item.setChecked(!item.checked());
+    const std::string path = m_paths.find(m_files, {DetectSettingsFile});
+    if (!m_files.writeReplacing(path, std::string("DetectType=") + (item.checked() ? "1" : "0") + "\r\n"))
         throw cannotCreateFile(path);
 }
 
-void TForm1::loadDetectSetting()
+void CartridgeIdentity::loadSetting()
 {
-    const auto text = m_seams.files.read(m_paths.find(m_seams.files, {DetectSettingsFile}));
-    autoDetectType.setChecked(text && text->starts_with("DetectType=1"));
+    const auto text = m_files.read(m_paths.find(m_files, {DetectSettingsFile}));
+    m_controls.autoDetectType.setChecked(text && text->starts_with("DetectType=1"));
 }
 
 } // namespace fern

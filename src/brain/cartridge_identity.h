@@ -1,8 +1,10 @@
 #pragma once
 
 // Knowing a cartridge by its contents: what openMSX's software database says of a ROM file, put
-// into the six mapper types of the cartridge slots.
+// into the six mapper types of the cartridge slots, and shown in the Brain box.
 
+#include "controls/controls.h"
+#include "core/paths.h"
 #include "platform/software_database.h"
 
 #include <cstdint>
@@ -11,11 +13,13 @@
 
 namespace fern {
 
+class FileSystem;
+
 /// What a cartridge needs of the six mapper types.
 struct MapperNeed {
     enum class Kind { Item, NoMapper, NoEquivalent };
     Kind kind = Kind::NoMapper;
-    /// With Item: the index of the type among Form1Controls::mapperTypes().
+    /// With Item: the mapper list's item (mapper::Item).
     int item = -1;
 };
 
@@ -31,5 +35,46 @@ std::string softwareLineOf(const SoftwareDump& dump, MapperNeed need);
 
 /// The file beside settings.CFG that remembers whether the mapper type is detected automatically.
 inline constexpr const char* DetectSettingsFile = "cartridge.CFG";
+
+/// The controls the identification speaks through.
+struct IdentityControls {
+    /// The Brain box's line for the software database's answer, and its hint.
+    Label& softwareLine;
+    /// The name line, which carries the same hint.
+    Label& databaseline;
+    /// The two menu items that use the detected type.
+    MenuItem& useDetectedType;
+    MenuItem& autoDetectType;
+    /// The mapper list of slot 1, where a detected type is selected.
+    Combo& slota;
+};
+
+/// The identification of the cartridge in slot 1, and the player's choice to use what it finds.
+class CartridgeIdentity {
+public:
+    CartridgeIdentity(SoftwareDatabase& software, FileSystem& files, const AppPaths& paths, IdentityControls controls)
+        : m_software(software), m_files(files), m_paths(paths), m_controls(controls) {}
+
+    /// Looks the cartridge `path` (shown as `name`) up in the software database and shows what it
+    /// knows; with automatic detection on, selects the detected mapper type in slota (no handler
+    /// runs). An empty path, or the file list's mask as the name, is no cartridge.
+    void identify(const std::string& path, const std::string& name);
+    /// Slot 1 holds no cartridge any more: nothing is detected.
+    void forget();
+    /// Selects the detected mapper type in slota as the player's own choice would.
+    void useDetectedType();
+    /// Switches the automatic selection of the detected mapper type and remembers it.
+    void switchAutomatic();
+    /// Reads whether the mapper type is detected automatically; off without its file.
+    void loadSetting();
+
+private:
+    SoftwareDatabase& m_software;
+    FileSystem& m_files;
+    const AppPaths& m_paths;
+    IdentityControls m_controls;
+    /// The slota item detected for the cartridge of slot 1; -1 while none is.
+    int m_detected = -1;
+};
 
 } // namespace fern

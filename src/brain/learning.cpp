@@ -1,9 +1,15 @@
-#include "msx/form1.h"
+#include "brain/brain.h"
 
 #include "brain/game_table.h"
-#include "brain/record_vocabulary.h"
 #include "core/paths.h"
+#include "core/picture_files.h"
+#include "media/media_places.h"
+#include "msx/option_controls.h"
+#include "music/music_control.h"
 #include "platform/dialogs.h"
+
+#include <array>
+#include <iterator>
 
 // The table learns from the player: a new game takes the present options, and the Brain box's
 // buttons delete, rename, give a cover and link the playing song. Every write but adding goes to
@@ -11,22 +17,28 @@
 
 namespace fern {
 
-void TForm1::addGame()
+void Brain::addGame()
 {
-    const std::string extension = extensionOf(CurrentMedium);
-    const std::string medium = extension == ".ROM" || extension == ".rom"   ? "Rom"
-                               : extension == ".dsk" || extension == ".DSK" ? "Disk"
-                                                                             : "";
+    const std::string& medium = m_media.CurrentMedium;
+    const std::string extension = extensionOf(medium);
+    std::array<std::string, std::size(FieldWidths)> values;
+    values[static_cast<std::size_t>(Field::Gamemedium)] = extension == ".ROM" || extension == ".rom"   ? "Rom"
+                                                          : extension == ".dsk" || extension == ".DSK" ? "Disk"
+                                                                                                        : "";
+    values[static_cast<std::size_t>(Field::Gamename)] = withoutExtension(medium);
+    values[static_cast<std::size_t>(Field::Mediumname)] = medium;
+    for (const OptionRow& row : m_options.table())
+        if (row.field)
+            values[static_cast<std::size_t>(*row.field)] = m_options.recordText(row);
+    values[static_cast<std::size_t>(Field::Imagename)] = "none.bmp";
     showBrainState(true);
-    loadPicture(gamepic, {"images", "none.bmp"});
-    databaseline.setCaption(CurrentMedium);
-    m_seams.table.insert({medium, withoutExtension(CurrentMedium), CurrentMedium, slota.text(),
-                          leadingNumber(Sram.text()), leadingNumber(Svram.text()), computer.text(),
-                          sccRecordText(sccselect.text()), FMPACselect.text(), "none.bmp"});
+    showCover({"images", "none.bmp"});
+    m_box.databaseline.setCaption(medium);
+    m_seams.table.insert({values.begin(), values.end()});
     showRecord();
 }
 
-void TForm1::writeBack(Field field, const std::string& value)
+void Brain::writeBack(Field field, const std::string& value)
 {
     m_seams.table.edit();
     m_seams.table.setField(field, value);
@@ -34,70 +46,69 @@ void TForm1::writeBack(Field field, const std::string& value)
     showRecord();
 }
 
-void TForm1::Button2Click()
+void Brain::deleteGame()
 {
     checkforinput();
     if (!RecordInSync)
         return;
     m_seams.table.remove();
     showRecord();
-    databaseline.setCaption("None");
+    m_box.databaseline.setCaption("None");
     showBrainState(false);
 }
 
-void TForm1::Button7Click()
+void Brain::startRenaming()
 {
     checkforinput();
     if (!RecordInSync)
         return;
-    Edit1.setText(m_seams.table.field(Field::Gamename).value_or(""));
-    Edit1.setVisible(true);
-    Button8.setVisible(true);
+    m_box.Edit1.setText(m_seams.table.field(Field::Gamename).value_or(""));
+    m_box.Edit1.setVisible(true);
+    m_box.Button8.setVisible(true);
     // The renaming box takes the name row's room.
-    softwareLine.setVisible(false);
-    window.setDefaultButton(&Button8);
+    m_box.softwareLine.setVisible(false);
+    m_host.renamingShown(true);
 }
 
-void TForm1::Button8Click()
+void Brain::storeName()
 {
     checkforinput();
     if (!RecordInSync)
         return;
-    writeBack(Field::Gamename, Edit1.text());
-    databaseline.setCaption(m_seams.table.field(Field::Gamename).value_or(""));
-    Button8.setVisible(false);
-    Edit1.setVisible(false);
-    softwareLine.setVisible(true);
-    // Enter launches the emulator again once the renaming box is gone.
-    window.setDefaultButton(&startknop);
+    writeBack(Field::Gamename, m_box.Edit1.text());
+    m_box.databaseline.setCaption(m_seams.table.field(Field::Gamename).value_or(""));
+    m_box.Button8.setVisible(false);
+    m_box.Edit1.setVisible(false);
+    m_box.softwareLine.setVisible(true);
+    m_host.renamingShown(false);
 }
 
-void TForm1::gamepicDblClick()
+void Brain::chooseCover()
 {
     checkforinput();
     if (!RecordInSync)
         return;
     // Cancel chooses nothing: the stored cover and the one shown stay as they are.
-    const auto chosen = m_seams.dialogs.openFile(OpenDialog1);
+    const auto chosen = m_seams.dialogs.openFile(m_record.OpenDialog1);
     if (!chosen)
         return;
-    writeBack(Field::Imagename, fileNameOf(*chosen, m_paths.separator()));
+    writeBack(Field::Imagename, fileNameOf(*chosen));
     const auto image = m_seams.table.field(Field::Imagename);
     if (!image)
         return;
     if (coverFile(*image))
-        loadPicture(gamepic, {"Images", *image});
+        showCover({"Images", *image});
     else
         m_seams.dialogs.message("Cannot find image");
 }
 
-void TForm1::addsoundClick()
+void Brain::linkPlayingSong()
 {
     checkforinput();
     if (!RecordInSync)
         return;
-    writeBack(Field::Track, std::to_string(SongNumber));
-    m_seams.dialogs.message("Currently playing song linked to " + databaseline.caption());
+    writeBack(Field::Track, std::to_string(m_songs.songNumber()));
+    m_seams.dialogs.message("Currently playing song linked to " + m_box.databaseline.caption());
 }
 
 } // namespace fern

@@ -1,11 +1,17 @@
-#include "msx/form1.h"
+#include "brain/brain.h"
 
 #include "brain/game_table.h"
 #include "core/error.h"
+#include "core/picture_files.h"
+#include "core/scope_guard.h"
+#include "media/media_places.h"
+#include "msx/option_controls.h"
+#include "music/music_control.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 
-#include <charconv>
+// The lookup of the selected medium and what follows it: a known game's settings applied on Yes,
+// an unknown game added on Yes.
 
 namespace fern {
 
@@ -14,98 +20,75 @@ namespace {
 constexpr Rgb Red = 0xFF0000;
 constexpr Rgb LimeGreen = 0x00FF00;
 
-/// The stored texts that select an item of an option list, in the order of its items.
-struct Recognised {
-    Field field;
-    Combo Form1Controls::*list;
-    std::vector<const char*> texts;
-};
-
-const std::vector<Recognised>& recognisedTexts()
-{
-    static const std::vector<Recognised> table{
-        {Field::MSXtype, &Form1Controls::computer, {"MSX1", "MSX2", "MSX2+"}},
-        {Field::Memory, &Form1Controls::Sram, {"128", "256", "512"}},
-        {Field::Videomemory, &Form1Controls::Svram, {"128", "256"}},
-        // Without the trailing blanks that three of the list's items have.
-        {Field::Romtype, &Form1Controls::slota,
-         {"Konami 8kB", "Konami 16kB", "Konami5 8kB", "Konami4 8kB", "ASCII 8kB", "ASCII 16kB"}},
-        {Field::SCC, &Form1Controls::sccselect, {"No", "Yes"}},
-        {Field::FMPAC, &Form1Controls::FMPACselect,
-         {"FM-PAC OFF", "FM-PAC OPL2 (Adlib)", "FM-PAC MPU401 (MIDI)", "FM-PAC MPU401 & OPL2"}},
-    };
-    return table;
-}
-
-/// A whole number in decimal, as the platform's conversion reads one; fails with its message.
-int wholeNumber(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw notAnInteger(text);
-    return value;
-}
-
 } // namespace
 
-void TForm1::openTable()
+Brain::Brain(BrainSeams seams, BrainBoxControls& box, RecordPanelControls& record, OptionControls& options,
+             const MediaPlaces& media, SongChoice& songs, BrainHost& host)
+    : m_seams(seams), m_box(box), m_record(record), m_options(options), m_media(media), m_songs(songs), m_host(host)
 {
-    m_seams.table.open(m_paths.find(m_seams.files, {"MSXDATA", "gamedata.db"}));
+    wireRecordPanel();
+}
+
+void Brain::openTable()
+{
+    m_tableOpen = false;
+    m_seams.table.open(m_seams.paths.find(m_seams.files, {"MSXDATA", "gamedata.db"}));
+    m_tableOpen = true;
     showRecord();
 }
 
-void TForm1::closeTable()
+void Brain::closeTable()
 {
     m_seams.table.close();
 }
 
-int TForm1::recordCount()
+int Brain::recordCount()
 {
     return m_seams.table.recordCount();
 }
 
-bool TForm1::currentRecordIsMedium() const
+bool Brain::currentRecordIsMedium() const
 {
     const auto key = m_seams.table.field(Field::Mediumname);
-    return key && *key == CurrentMedium;
+    return key && *key == m_media.CurrentMedium;
 }
 
-void TForm1::showBrainState(bool found)
+void Brain::showBrainState(bool found)
 {
-    brain.setCaption(found ? "Found" : "Not found");
-    brain.setColour(found ? Red : LimeGreen);
-    loadPicture(Image2, {"images", found ? "brainactive.bmp" : "brain.bmp"});
+    m_box.brain.setCaption(found ? "Found" : "Not found");
+    m_box.brain.setColour(found ? Red : LimeGreen);
+    m_seams.pictures.load(m_box.Image2, {"images", found ? "brainactive.bmp" : "brain.bmp"});
 }
 
-void TForm1::searchgame()
+void Brain::searchgame()
 {
+    const std::string& medium = m_media.CurrentMedium;
     // A table that could not be opened was reported at start-up; picking a game must still work.
-    if (CurrentMedium == "*.rom" || CurrentMedium == "*.dsk" || !m_seams.table.isOpen())
+    if (medium == "*.rom" || medium == "*.dsk" || !m_seams.table.isOpen())
         return;
-    databaseline.setCaption(CurrentMedium);
+    m_box.databaseline.setCaption(medium);
     GameTable& table = m_seams.table;
     const int count = table.recordCount();
-    ProgressBar1.setMin(0);
-    ProgressBar1.setMax(count);
+    m_box.ProgressBar1.setMin(0);
+    m_box.ProgressBar1.setMax(count);
     // The counter and the bar end as a record-by-record walk would leave them, worked out from
     // the key order instead: a match at position k stops the counter at k (a match on the first
     // record leaves both as they were); no match runs it to one past the last record.
-    const auto position = table.positionOf(CurrentMedium);
+    const auto position = table.positionOf(medium);
     const int counter = position ? *position : count + 1;
     if (counter > 0) {
-        ProgressBar1.setPosition(counter);
-        rectot.setCaption(std::to_string(counter));
+        m_box.ProgressBar1.setPosition(counter);
+        m_box.rectot.setCaption(std::to_string(counter));
     }
-    if (position && table.locate(CurrentMedium)) {
+    if (position && table.locate(medium)) {
         showRecord();
-        try {
-            found();
-        } catch (...) {
+        {
             // What found applied before it stopped must still reach the command line.
-            showRecord();
-            linecreate();
-            throw;
+            const OnFailure rebuild([this] {
+                showRecord();
+                m_host.linecreate();
+            });
+            found();
         }
         showRecord();
         return;
@@ -115,9 +98,9 @@ void TForm1::searchgame()
     notfound();
 }
 
-void TForm1::checkforinput()
+void Brain::checkforinput()
 {
-    if (CurrentMedium == "None") {
+    if (m_media.CurrentMedium == "None") {
         m_seams.dialogs.information("First select a file.");
         RecordInSync = 0;
         return;
@@ -131,41 +114,51 @@ void TForm1::checkforinput()
     RecordInSync = currentRecordIsMedium() ? 1 : 0;
 }
 
-void TForm1::notfound()
+void Brain::optionChanged(const Control& control)
 {
-    showBrainState(false);
-    if (CurrentMedium != "None" && m_seams.dialogs.confirm("Game not found! Add to database?"))
-        addGame();
-    known.setCaption(std::to_string(m_seams.table.recordCount()));
+    checkforinput();
+    const OptionRow* row = m_options.rowOf(control);
+    if (RecordInSync && row && row->field)
+        writeBack(*row->field, m_options.recordText(*row));
 }
 
-void TForm1::applyStoredOptions()
+void Brain::notfound()
 {
-    for (const Recognised& row : recognisedTexts()) {
-        const auto stored = m_seams.table.field(row.field);
-        if (!stored)
+    showBrainState(false);
+    if (m_media.CurrentMedium != "None" && m_seams.dialogs.confirm("Game not found! Add to database?"))
+        addGame();
+    m_box.known.setCaption(std::to_string(m_seams.table.recordCount()));
+}
+
+void Brain::applyStoredOptions()
+{
+    for (const OptionRow& row : m_options.table()) {
+        if (!row.field)
             continue;
-        for (std::size_t i = 0; i < row.texts.size(); ++i)
-            if (*stored == row.texts[i]) {
-                (this->*row.list).setItemIndex(static_cast<int>(i));
-                break;
-            }
+        if (const auto stored = m_seams.table.field(*row.field))
+            if (const auto item = row.itemFor(*stored))
+                m_options.apply(row, *item);
     }
 }
 
-std::optional<std::string> TForm1::coverFile(const std::string& imagename) const
+std::optional<std::string> Brain::coverFile(const std::string& imagename) const
 {
-    const std::string file = m_paths.find(m_seams.files, {"Images", imagename});
+    const std::string file = m_seams.paths.find(m_seams.files, {"Images", imagename});
     return m_seams.files.isFile(file) ? std::optional<std::string>(file) : std::nullopt;
 }
 
-void TForm1::found()
+void Brain::showCover(std::initializer_list<std::string_view> parts)
+{
+    m_seams.pictures.load(m_box.gamepic, parts);
+}
+
+void Brain::found()
 {
     GameTable& table = m_seams.table;
     showBrainState(true);
     if (!m_seams.dialogs.confirm("Use know gamesettings?"))
         return;
-    databaseline.setCaption(table.field(Field::Gamename).value_or(""));
+    m_box.databaseline.setCaption(table.field(Field::Gamename).value_or(""));
     applyStoredOptions();
     // Left as an open edit: the next post or move writes it.
     if (!table.field(Field::Track)) {
@@ -173,29 +166,30 @@ void TForm1::found()
         table.setField(Field::Track, "0");
     }
     const std::string track = table.field(Field::Track).value_or("");
-    const int storedTrack = wholeNumber(track);
+    const auto storedTrack = wholeNumber(track);
+    if (!storedTrack)
+        throw notAnInteger(track);
 
-    const auto image = table.field(Field::Imagename);
-    if (image) {
+    if (const auto image = table.field(Field::Imagename)) {
         if (coverFile(*image)) {
-            loadPicture(gamepic, {"Images", *image});
+            showCover({"Images", *image});
         } else {
             m_seams.dialogs.message("Cannot find image");
-            loadPicture(gamepic, {"images", "none.bmp"});
+            showCover({"images", "none.bmp"});
         }
     } else {
         table.edit();
         table.setField(Field::Imagename, "none.bmp");
         table.post();
-        loadPicture(gamepic, {"Images", "none.bmp"});
+        showCover({"Images", "none.bmp"});
     }
 
-    if (storedTrack >= 1 && storedTrack <= SongCount) {
-        if (m_seams.files.isFile(m_paths.find(m_seams.files, {"music", std::to_string(storedTrack) + ".mid"})))
-            SongNumber = storedTrack;
+    if (*storedTrack >= 1 && *storedTrack <= m_songs.songCount()) {
+        if (m_songs.songExists(*storedTrack))
+            m_songs.setSongNumber(*storedTrack);
         else
             m_seams.dialogs.message("Music not found");
-        Playsong();
+        m_songs.Playsong();
     }
 }
 

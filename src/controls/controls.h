@@ -24,9 +24,13 @@ using Handler = std::function<void()>;
 /// A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
 
+class ControlGroup;
+
 class Control {
 public:
     explicit Control(std::string name) : m_name(std::move(name)) {}
+    /// A control of `group`, which then lists it.
+    Control(ControlGroup& group, std::string name);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
@@ -58,9 +62,34 @@ private:
     Notifier m_notifier;
 };
 
+/// The controls of one window or one part of it, in the order they were made: a form's controls
+/// join its group as they are declared, so views and tests can walk them all.
+class ControlGroup {
+public:
+    ControlGroup() = default;
+    ControlGroup(const ControlGroup&) = delete;
+    ControlGroup& operator=(const ControlGroup&) = delete;
+
+    const std::vector<Control*>& controls() const { return m_controls; }
+
+protected:
+    ~ControlGroup() = default;
+
+private:
+    friend class Control;
+    std::vector<Control*> m_controls;
+};
+
+inline Control::Control(ControlGroup& group, std::string name) : m_name(std::move(name))
+{
+    group.m_controls.push_back(this);
+}
+
 class Label : public Control {
 public:
     Label(std::string name, std::string caption) : Control(std::move(name)), m_caption(std::move(caption)) {}
+    Label(ControlGroup& group, std::string name, std::string caption)
+        : Control(group, std::move(name)), m_caption(std::move(caption)) {}
     const std::string& caption() const { return m_caption; }
     void setCaption(std::string caption);
     /// The text colour; none means the window's default.
@@ -83,6 +112,8 @@ private:
 class Edit : public Control {
 public:
     explicit Edit(std::string name, std::string text = {}) : Control(std::move(name)), m_text(std::move(text)) {}
+    Edit(ControlGroup& group, std::string name, std::string text = {})
+        : Control(group, std::move(name)), m_text(std::move(text)) {}
     const std::string& text() const { return m_text; }
     /// Set by the program: no handler runs.
     void setText(std::string text);
@@ -108,6 +139,8 @@ private:
 class Button : public Control {
 public:
     Button(std::string name, std::string caption) : Control(std::move(name)), m_caption(std::move(caption)) {}
+    Button(ControlGroup& group, std::string name, std::string caption)
+        : Control(group, std::move(name)), m_caption(std::move(caption)) {}
     const std::string& caption() const { return m_caption; }
     void setCaption(std::string caption);
     /// A player's click: runs the handler when the button can be reached.
@@ -133,6 +166,8 @@ class Combo : public Control {
 public:
     Combo(std::string name, std::vector<std::string> items, bool editable = false)
         : Control(std::move(name)), m_items(std::move(items)), m_editable(editable) {}
+    Combo(ControlGroup& group, std::string name, std::vector<std::string> items, bool editable = false)
+        : Control(group, std::move(name)), m_items(std::move(items)), m_editable(editable) {}
 
     const std::vector<std::string>& items() const { return m_items; }
     int count() const { return static_cast<int>(m_items.size()); }
@@ -163,6 +198,8 @@ class TrackBar : public Control {
 public:
     TrackBar(std::string name, int min, int max, int position)
         : Control(std::move(name)), m_min(min), m_max(max), m_position(position) {}
+    TrackBar(ControlGroup& group, std::string name, int min, int max, int position)
+        : Control(group, std::move(name)), m_min(min), m_max(max), m_position(position) {}
     int min() const { return m_min; }
     int max() const { return m_max; }
     int position() const { return m_position; }
@@ -210,6 +247,8 @@ private:
 class Sprite : public Picture {
 public:
     Sprite(std::string name, int left, int top) : Picture(std::move(name)), m_left(left), m_top(top) {}
+    Sprite(ControlGroup& group, std::string name, int left, int top)
+        : Picture(group, std::move(name)), m_left(left), m_top(top) {}
     int left() const { return m_left; }
     int top() const { return m_top; }
     void moveTo(int left, int top);
@@ -249,6 +288,8 @@ class Timer : public Control {
 public:
     Timer(std::string name, int intervalMs, bool enabled)
         : Control(std::move(name)), m_interval(intervalMs), m_enabled(enabled) {}
+    Timer(ControlGroup& group, std::string name, int intervalMs, bool enabled)
+        : Control(group, std::move(name)), m_interval(intervalMs), m_enabled(enabled) {}
     int interval() const { return m_interval; }
     bool running() const { return m_enabled; }
     void setRunning(bool running);
@@ -269,6 +310,11 @@ private:
 class Window : public Control {
 public:
     Window(std::string name, std::string caption) : Control(std::move(name)), m_caption(std::move(caption))
+    {
+        setVisible(false);
+    }
+    Window(ControlGroup& group, std::string name, std::string caption)
+        : Control(group, std::move(name)), m_caption(std::move(caption))
     {
         setVisible(false);
     }

@@ -8,17 +8,10 @@
 
 namespace fern {
 
-namespace {
-char lower(char c)
+AppPaths::AppPaths(std::string directory) : m_directory(std::move(directory))
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
-
-AppPaths::AppPaths(std::string directory, char separator) : m_directory(std::move(directory)), m_separator(separator)
-{
-    if (m_directory.empty() || m_directory.back() != m_separator)
-        m_directory += m_separator;
+    if (m_directory.empty() || m_directory.back() != '/')
+        m_directory += '/';
 }
 
 std::string AppPaths::path(std::initializer_list<std::string_view> parts) const
@@ -27,7 +20,7 @@ std::string AppPaths::path(std::initializer_list<std::string_view> parts) const
     bool first = true;
     for (const auto part : parts) {
         if (!first)
-            out += m_separator;
+            out += '/';
         out += part;
         first = false;
     }
@@ -36,16 +29,16 @@ std::string AppPaths::path(std::initializer_list<std::string_view> parts) const
 
 namespace {
 
-/// The first existing path below `base` (which ends in a separator) that `parts` name when case
+/// The first existing path below `base` (which ends in '/') that `parts` name when case
 /// is ignored. Every spelling of a folder is tried, since "images" and "Images" may both exist.
 std::optional<std::string> findBelow(const FileSystem& files, const std::string& base,
-                                     const std::vector<std::string_view>& parts, std::size_t index, char separator)
+                                     const std::vector<std::string_view>& parts, std::size_t index)
 {
     const bool last = index + 1 == parts.size();
     const auto tryCandidate = [&](const std::string& candidate) -> std::optional<std::string> {
         if (last)
             return candidate;
-        return findBelow(files, candidate + separator, parts, index + 1, separator);
+        return findBelow(files, candidate + '/', parts, index + 1);
     };
     // The exact spelling first, and without reading the folder: a folder is read only when the
     // exact name is not there, so counting 72 songs reads no folder at all.
@@ -76,12 +69,12 @@ std::string AppPaths::find(const FileSystem& files, std::initializer_list<std::s
     if (parts.size() == 0)
         return m_directory;
     const std::vector<std::string_view> list(parts);
-    return findBelow(files, m_directory, list, 0, m_separator).value_or(path(parts));
+    return findBelow(files, m_directory, list, 0).value_or(path(parts));
 }
 
-std::string fileNameOf(std::string_view path, char separator)
+std::string fileNameOf(std::string_view path)
 {
-    const auto cut = path.rfind(separator);
+    const auto cut = path.rfind('/');
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
@@ -97,26 +90,17 @@ std::string withoutExtension(std::string_view fileName)
     return std::string(dot == std::string_view::npos ? fileName : fileName.substr(0, dot));
 }
 
-std::string absoluteArgument(std::string_view argument, std::string_view startDirectory, char separator)
+std::string absoluteArgument(std::string_view argument, std::string_view startDirectory)
 {
-    // With backslashes a drive letter ("C:\GAMES") makes a path absolute too.
-    const bool driveLetter = separator == '\\' && argument.size() > 1 && argument[1] == ':';
-    if (argument.empty() || argument.front() == separator || driveLetter)
+    if (argument.empty() || argument.front() == '/')
         return std::string(argument);
-    const std::string dotPrefix{'.', separator};
-    while (argument.substr(0, 2) == dotPrefix)
+    while (argument.substr(0, 2) == "./")
         argument.remove_prefix(2);
     std::string out(startDirectory);
-    if (out.empty() || out.back() != separator)
-        out += separator;
+    if (out.empty() || out.back() != '/')
+        out += '/';
     out += argument;
     return out;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 } // namespace fern

@@ -1,6 +1,6 @@
-#include "msx/form1.h"
+#include "media/drops.h"
 
-#include "platform/file_system.h"
+#include "core/paths.h"
 
 namespace fern {
 
@@ -8,9 +8,9 @@ namespace {
 
 enum class Kind { Cartridge, Disk, Other };
 
-Kind kindOf(const std::string& path, char separator)
+Kind kindOf(std::string_view path)
 {
-    const std::string extension = extensionOf(fileNameOf(path, separator));
+    const std::string extension = extensionOf(fileNameOf(path));
     if (equalsNoCase(extension, ".rom"))
         return Kind::Cartridge;
     if (equalsNoCase(extension, ".dsk"))
@@ -18,10 +18,11 @@ Kind kindOf(const std::string& path, char separator)
     return Kind::Other;
 }
 
-// Where a file of this kind goes when dropped on `target`; the window at large takes a file as
-// the program's argument would: a cartridge to slot 1, a disk to drive A.
-std::optional<DropTarget> placeFor(DropTarget target, Kind kind)
+} // namespace
+
+std::optional<DropTarget> dropPlace(DropTarget target, std::string_view path)
 {
+    const Kind kind = kindOf(path);
     switch (target) {
     case DropTarget::Window:
         if (kind == Kind::Other)
@@ -35,43 +36,6 @@ std::optional<DropTarget> placeFor(DropTarget target, Kind kind)
         return kind == Kind::Disk ? std::optional(target) : std::nullopt;
     }
     return std::nullopt;
-}
-
-} // namespace
-
-bool TForm1::acceptsDrop(DropTarget target, const std::string& path) const
-{
-    return placeFor(target, kindOf(path, m_paths.separator())) && m_seams.files.isFile(path);
-}
-
-void TForm1::dropFile(DropTarget target, const std::string& path)
-{
-    if (!acceptsDrop(target, path))
-        return;
-    const std::string name = fileNameOf(path, m_paths.separator());
-    // As the file list would put it there, without moving the file list.
-    switch (*placeFor(target, kindOf(path, m_paths.separator()))) {
-    case DropTarget::Slot1:
-        placeCartridge(path, name);
-        searchgame();
-        break;
-    case DropTarget::Slot2:
-        // The leading blank is the one that moving a cartridge down to slot 2 gives it too.
-        SlotBPath = " " + path;
-        slotbtext.setCaption(name);
-        break;
-    case DropTarget::DriveA:
-        placeDisk(path, name);
-        searchgame();
-        break;
-    case DropTarget::DriveB:
-        DiskBPath = path;
-        diskbtext.setCaption(name);
-        break;
-    case DropTarget::Window:
-        break;
-    }
-    linecreate();
 }
 
 } // namespace fern

@@ -1,5 +1,6 @@
 #include "media/file_browser.h"
 
+#include "core/text.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -8,40 +9,31 @@ namespace fern {
 
 namespace {
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isHidden(std::string_view name)
 {
     return !name.empty() && name.front() == '.';
 }
 
-/// `path` split into its root ("/" or "C:\") and the folder names below it.
-std::pair<std::string, std::vector<std::string>> splitPath(const std::string& path, char separator)
+/// The folder names of `path` below the root, empty ones (of "//" or a trailing '/') left out.
+std::vector<std::string> foldersOf(const std::string& path)
 {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find(separator, start), path.size());
-        parts.push_back(path.substr(start, end - start));
+    for (std::size_t start = 0; start <= path.size();) {
+        const auto end = std::min(path.find('/', start), path.size());
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
         start = end + 1;
     }
-    std::string root = parts.front() + separator;
-    parts.erase(parts.begin());
-    std::erase_if(parts, [](const std::string& p) { return p.empty(); });
-    return {root, parts};
+    return parts;
 }
 
-/// A directory path without a trailing separator, except for the root itself.
-std::string tidyDirectory(const std::string& directory, char separator)
+/// A directory path from the root, without a trailing '/' except for the root itself.
+std::string tidyDirectory(const std::string& directory)
 {
-    auto [root, parts] = splitPath(directory, separator);
-    std::string out = root;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        out += (i ? std::string(1, separator) : std::string()) + parts[i];
-    return out;
+    std::string out;
+    for (const auto& part : foldersOf(directory))
+        out += '/' + part;
+    return out.empty() ? "/" : out;
 }
 
 } // namespace
@@ -51,7 +43,7 @@ bool matchesMask(std::string_view name, std::string_view mask)
     // Iterative wildcard match with one backtrack point: linear in practice, never exponential.
     std::size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || lower(mask[m]) == lower(name[n]))) {
+        if (m < mask.size() && (mask[m] == '?' || lowerAscii(mask[m]) == lowerAscii(name[n]))) {
             ++n;
             ++m;
         } else if (m < mask.size() && mask[m] == '*') {
@@ -73,7 +65,7 @@ bool fileNameLess(std::string_view a, std::string_view b)
 {
     const auto len = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < len; ++i) {
-        const char x = lower(a[i]), y = lower(b[i]);
+        const char x = lowerAscii(a[i]), y = lowerAscii(b[i]);
         if (x != y)
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     }
@@ -89,7 +81,7 @@ void DriveList::setItems(std::vector<std::string> volumes)
     changed();
 }
 
-void DriveList::showVolumeOf(const std::string& directory, char separator)
+void DriveList::showVolumeOf(const std::string& directory)
 {
     int best = -1;
     std::size_t bestLength = 0;
@@ -97,7 +89,7 @@ void DriveList::showVolumeOf(const std::string& directory, char separator)
         const auto& volume = m_items[i];
         const bool holds = directory == volume ||
                            (directory.starts_with(volume) &&
-                            (volume.back() == separator || directory[volume.size()] == separator));
+                            (volume.back() == '/' || directory[volume.size()] == '/'));
         if (holds && (best < 0 || volume.size() > bestLength)) {
             best = static_cast<int>(i);
             bestLength = volume.size();
@@ -116,7 +108,7 @@ void DriveList::choose(int index)
 
 void DirectoryList::setDirectory(const std::string& directory)
 {
-    const std::string tidy = tidyDirectory(directory, m_separator);
+    const std::string tidy = tidyDirectory(directory);
     const bool moved = tidy != m_directory;
     m_directory = tidy;
     reread();
@@ -127,12 +119,11 @@ void DirectoryList::setDirectory(const std::string& directory)
 void DirectoryList::reread()
 {
     m_items.clear();
-    auto [root, parts] = splitPath(m_directory, m_separator);
-    std::string path = root;
-    m_items.push_back({root, root, 0});
-    for (const auto& part : parts) {
-        if (path.back() != m_separator)
-            path += m_separator;
+    std::string path = "/";
+    m_items.push_back({path, path, 0});
+    for (const auto& part : foldersOf(m_directory)) {
+        if (path.back() != '/')
+            path += '/';
         path += part;
         m_items.push_back({part, path, static_cast<int>(m_items.size())});
     }
@@ -145,7 +136,7 @@ void DirectoryList::reread()
                 folders.push_back(entry.name);
     }
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return fileNameLess(a, b); });
-    const std::string prefix = m_directory.back() == m_separator ? m_directory : m_directory + m_separator;
+    const std::string prefix = m_directory.back() == '/' ? m_directory : m_directory + '/';
     for (auto& folder : folders)
         m_items.push_back({folder, prefix + folder, depth});
     changed();
@@ -168,8 +159,8 @@ std::string FileList::fileName() const
     if (m_index < 0)
         return {};
     std::string out = m_directory;
-    if (out.empty() || out.back() != m_separator)
-        out += m_separator;
+    if (out.empty() || out.back() != '/')
+        out += '/';
     return out + selectedText();
 }
 

@@ -28,7 +28,7 @@ public:
     int itemIndex() const { return m_index; }
     void setItems(std::vector<std::string> volumes);
     /// Selects the volume that holds `directory` (the longest one that is a leading part of it).
-    void showVolumeOf(const std::string& directory, char separator);
+    void showVolumeOf(const std::string& directory);
     /// The player's choice: runs the change handler when another volume is chosen.
     void choose(int index);
     Handler onChange;
@@ -47,8 +47,8 @@ public:
         int depth;           ///< 0 for the root
     };
 
-    DirectoryList(std::string name, const FileSystem& files, char separator)
-        : Control(std::move(name)), m_files(files), m_separator(separator) {}
+    DirectoryList(ControlGroup& group, std::string name, const FileSystem& files)
+        : Control(group, std::move(name)), m_files(files) {}
 
     const std::string& directory() const { return m_directory; }
     const std::vector<Item>& items() const { return m_items; }
@@ -65,7 +65,6 @@ public:
 
 private:
     const FileSystem& m_files;
-    char m_separator;
     std::string m_directory;
     std::vector<Item> m_items;
     int m_current = -1;
@@ -74,8 +73,8 @@ private:
 /// The file list: the ordinary, not hidden files of one directory that match a mask.
 class FileList : public Control {
 public:
-    FileList(std::string name, const FileSystem& files, char separator, std::string directory, std::string mask)
-        : Control(std::move(name)), m_files(files), m_separator(separator), m_directory(std::move(directory)),
+    FileList(ControlGroup& group, std::string name, const FileSystem& files, std::string directory, std::string mask)
+        : Control(group, std::move(name)), m_files(files), m_directory(std::move(directory)),
           m_mask(std::move(mask)) {}
 
     const std::string& directory() const { return m_directory; }
@@ -84,7 +83,7 @@ public:
     int itemIndex() const { return m_index; }
     /// The selected item's text; empty without a selection.
     std::string selectedText() const;
-    /// The directory, a separator (none when the directory ends in one) and the selected item;
+    /// The directory, a '/' (none when the directory ends in one) and the selected item;
     /// empty without a selection.
     std::string fileName() const;
     /// Counts the re-reads, so a view refills its list only when the items changed.
@@ -104,7 +103,6 @@ public:
 
 private:
     const FileSystem& m_files;
-    char m_separator;
     std::string m_directory;
     std::string m_mask;
     std::vector<std::string> m_items;

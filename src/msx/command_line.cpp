@@ -1,95 +1,76 @@
 #include "msx/form1.h"
 
-#include <charconv>
+#include "msx/switches.h"
+
 #include <string>
 
 namespace fern {
 
 namespace {
 
-std::string number(int value)
+using Form = SwitchRule::Form;
+
+std::string piece(std::string_view name, std::string_view value)
 {
-    return std::to_string(value);
+    std::string out = " ";
+    out += name;
+    out += ' ';
+    out += value;
+    return out;
 }
 
-/// The number a caption holds, or nothing when it holds something else.
-std::optional<int> numberIn(const std::string& caption)
+/// The row's own switch for its present value; empty when it writes none.
+std::string switchOf(const OptionControls& options, const OptionRow& row, const OptionRow* next)
 {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(caption.data(), caption.data() + caption.size(), value);
-    if (ec != std::errc() || end != caption.data() + caption.size())
-        return std::nullopt;
-    return value;
+    const SwitchRule& rule = row.switchRule;
+    const int value = options.value(row);
+    const auto perItem = [&]() -> std::string_view {
+        if (value < 0)
+            return rule.noItem;
+        return value < static_cast<int>(rule.values.size()) ? rule.values[static_cast<std::size_t>(value)]
+                                                             : std::string_view();
+    };
+    switch (rule.form) {
+    case Form::None:
+        return {};
+    case Form::FlagPerItem:
+        return perItem().empty() ? std::string() : " " + std::string(perItem());
+    case Form::ValuePerItem:
+        return perItem().empty() ? std::string() : piece(rule.name, perItem());
+    case Form::Index:
+    case Form::Position:
+        if (rule.omittedAt == value)
+            return {};
+        if (rule.joinsNext && next)
+            return piece(rule.name, std::to_string(value) + "," + std::to_string(options.value(*next)));
+        return piece(rule.name, std::to_string(value));
+    }
+    return {};
 }
 
 } // namespace
 
+std::string optionSwitches(const OptionControls& options)
+{
+    const OptionTable& table = options.table();
+    std::string line;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        line += switchOf(options, table[i], i + 1 < table.size() ? &table[i + 1] : nullptr);
+    return line;
+}
+
 void TForm1::linecreate()
 {
-    // Tidy the labels that the file list may have left holding its mask.
-    if (diskatext.caption() == "*.dsk") {
-        DiskAPath = defaultDisk("drivea.dsk");
-        diskatext.setCaption("drivea.dsk");
-        DiskBPath = defaultDisk("driveb.dsk");
-        diskbtext.setCaption("driveb.dsk");
-    }
-    if (slotatext.caption() == "*.rom")
-        slotatext.setCaption("None");
-
-    const int machine = computer.itemIndex();
-    const int ram = Sram.itemIndex();
-    const int video = sadapter.itemIndex();
-    const int sound = scrd.itemIndex();
-
+    m_media.tidyMasks();
     std::string line;
     line.reserve(256);
-    line += SlotAPath;
-    line += SlotBPath;
-    line += " -diska " + DiskAPath;
-    line += " -diskb " + DiskBPath;
-    if (machine == 0)
-        line += " -msx1";
-    else if (machine == 2)
-        line += " -msx2+";
-    line += " -rom " + number(slota.itemIndex()) + "," + number(slotb.itemIndex());
-    if (numberIn(speedlabel.caption()) != 100)
-        line += " -cpuspeed " + speedlabel.caption();
-    line += " -sq " + number(sqbar.position());
-    if (volbar.position() != 10)
-        line += " -volume " + number(volbar.position());
-    line += " -video " + number(resolutie.itemIndex());
-    if (FMPACselect.itemIndex() != 0)
-        line += " -fmpac " + number(FMPACselect.itemIndex());
-    line += " -scc " + number(sccselect.itemIndex());
-    if (freq.itemIndex() != 0)
-        line += " -ifreq 60";
-    if (ram == 1)
-        line += " -ram 16";
-    else if (ram == 2)
-        line += " -ram 32";
-    if (Svram.itemIndex() == 1)
-        line += " -vram 16";
-    if (spritegroup.itemIndex() == 1)
-        line += " -sprite 1";
-    if (vdpgroup.itemIndex() != 0)
-        line += " -adjust " + number(vdpgroup.itemIndex());
-    if (video == 0)
-        line += " -chipset 1";
-    else if (video == 1)
-        line += " -chipset 2";
-    else if (video == 2)
-        line += " -chipset 255";
-    if (vgabox.itemIndex() == 1)
-        line += " -modeswitch 1";
-    if (syncbox.itemIndex() == 1)
-        line += " -sync 1";
-    if (sound >= 0 && sound <= 5)
-        line += " -sound " + number(sound);
-    else if (sound == 6)
-        line += " -sound 255";
-    line += " -tape ";
-    line += TapeFile;
-    line += " -verbose 0";
+    line += m_media.SlotAPath;
+    line += m_media.SlotBPath;
+    line += piece(switches::DiskA, m_media.DiskAPath);
+    line += piece(switches::DiskB, m_media.DiskBPath);
+    line += optionSwitches(*this);
+    line += piece(switches::Tape, TapeFile);
+    line += piece(switches::Verbose, "0");
 
     followSccPicture();
     followFmPicture();

@@ -10,13 +10,21 @@
 namespace fern {
 
 TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
-    : Form1Controls(seams.files, startUp.separator, startUp.startDirectory),
+    : Form1Controls(seams.files, startUp.startDirectory),
       m_seams(seams),
       m_sides(sides),
-      m_paths(startUp.applicationDirectory, startUp.separator),
+      m_paths(startUp.applicationDirectory),
       m_arguments(startUp.arguments),
       m_startDirectory(startUp.startDirectory),
-      m_cpu(startUp.cpu)
+      m_cpu(startUp.cpu),
+      m_songs(seams.midi, seams.files, m_paths, seams.dialogs, *this),
+      m_media(*this, m_paths),
+      m_identity(seams.software, seams.files, m_paths,
+                 IdentityControls{softwareLine, databaseline, useDetectedType, autoDetectType, slota}),
+      m_brain(BrainSeams{seams.table, seams.dialogs, seams.files, m_paths, m_pictureFiles}, *this, *this, *this,
+              m_media, m_songs, *this),
+      m_browser(*this, seams.files),
+      m_settings(seams.files, m_paths)
 {
     FilterComboBox1.setItemIndex(0);
     BrMSX1.setEnabled(false);
@@ -31,7 +39,7 @@ TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
     brain.setColour(0x00FF00);
     DriveComboBox1.setItems(m_seams.files.volumes());
     DirectoryListBox1.setDirectory(startUp.startDirectory);
-    rememberDirectory();
+    m_browser.rememberDirectory();
     wireHandlers();
 }
 
@@ -40,8 +48,8 @@ TForm1::~TForm1() = default;
 void TForm1::wireHandlers()
 {
     // file browser chain
-    DriveComboBox1.onChange = [this] { driveChanged(); };
-    DirectoryListBox1.onChange = [this] { directoryChanged(); };
+    DriveComboBox1.onChange = [this] { m_browser.driveChanged(); };
+    DirectoryListBox1.onChange = [this] { m_browser.directoryChanged(); };
     FileListBox1.onChange = [this] { fileListChanged(); };
     FilterComboBox1.onChange = [this] {
         FileListBox1.setMask(FilterComboBox1.itemIndex() == 1 ? "*.dsk" : "*.rom");
@@ -71,6 +79,7 @@ void TForm1::wireHandlers()
     Button7.onClick = [this] { Button7Click(); };
     Button8.onClick = [this] { Button8Click(); };
     Button2.onClick = [this] { Button2Click(); };
+    DBNavigator.onClick = [this](Navigator::Key key) { DBNavigatorClick(key); };
 
     // options
     computer.onChange = [this] { computerClick(); };
@@ -136,8 +145,6 @@ void TForm1::wireHandlers()
     Showtips1.onClick = [this] { Showtips1Click(); };
     association.onClick = [this] { associationClick(); };
     About1.onClick = [this] { About1Click(); };
-
-    wireRecordPanel();
 }
 
 void TForm1::FormCreate()
@@ -152,45 +159,40 @@ void TForm1::FormCreate()
             return false;
         }
     };
-    const std::string argument = m_arguments.empty()
-                                     ? std::string()
-                                     : absoluteArgument(m_arguments.front(), m_startDirectory, m_paths.separator());
+    const std::string argument =
+        m_arguments.empty() ? std::string() : absoluteArgument(m_arguments.front(), m_startDirectory);
 
-    MusicStoppedByUser = 0;
-    SongCount = 72;
-    RecordInSync = 0;
+    m_songs.start(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    m_brain.RecordInSync = 0;
     TapeFile = "msx.cas";
     window.setHeight(Level1Height);
     ShowTips = 0;
     window.setDefaultButton(&startknop);
     // The extension comes from the file name, so a dot in a folder name does not count.
-    StartParamExt = extensionOf(fileNameOf(argument, m_paths.separator()));
-    m_random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
-    drawRandomSong();
+    StartParamExt = extensionOf(fileNameOf(argument));
     default_.setCaption(m_paths.directory());
     // The pictures' one folder, whatever the letter case of its name.
     OpenDialog1.initialDirectory = m_paths.find(m_seams.files, {"images"});
-    m_tableOpen = step([this] { openTable(); });
+    step([this] { m_brain.openTable(); });
     step([this] { checkmusicbtnClick(); });
     step([this] { Playsong(); });
     CpuVendorLine = ("Vendor :" + m_cpu.vendor).substr(0, 20);
     CpuTypeLine = "Type    :" + std::to_string(m_cpu.type);
-    CurrentMedium = slotatext.caption();
+    m_media.CurrentMedium = slotatext.caption();
     step([this] { LoadknopClick(); });
-    loadDetectSetting();
-    if (m_tableOpen)
-        step([this] { known.setCaption(std::to_string(recordCount())); });
-    DiskAPath = defaultDisk("drivea.dsk");
-    DiskBPath = defaultDisk("driveb.dsk");
-    SlotAPath.clear();
+    m_identity.loadSetting();
+    const bool tableOpen = m_brain.tableOpen();
+    if (tableOpen)
+        step([this] { known.setCaption(std::to_string(m_brain.recordCount())); });
+    m_media.start();
     if (StartParamExt == ".rom" || StartParamExt == ".ROM") {
-        placeCartridge(argument, fileNameOf(argument, m_paths.separator()));
-        if (m_tableOpen)
+        placeCartridge(argument, fileNameOf(argument));
+        if (tableOpen)
             step([this] { searchgame(); });
     }
     if (StartParamExt == ".dsk" || StartParamExt == ".DSK") {
-        placeDisk(argument, fileNameOf(argument, m_paths.separator()));
-        if (m_tableOpen)
+        placeDisk(argument, fileNameOf(argument));
+        if (tableOpen)
             step([this] { searchgame(); });
     }
     step([this] { linecreate(); });
@@ -203,13 +205,20 @@ void TForm1::firstShown()
 
 void TForm1::endknopClick()
 {
-    closeTable();
+    m_brain.closeTable();
     window.close();
 }
 
 void TForm1::Close1Click()
 {
     window.close();
+}
+
+void TForm1::renamingShown(bool shown)
+{
+    // Enter stores the name while the renaming box is there, and launches the emulator again once
+    // it is gone.
+    window.setDefaultButton(shown ? &Button8 : &startknop);
 }
 
 void TForm1::showTip(std::vector<std::string> lines)
@@ -228,11 +237,6 @@ void TForm1::loadMachinePicture(int index)
     static constexpr const char* files[] = {"msx1.bmp", "msx2.bmp", "msx2plus.bmp"};
     if (index >= 0 && index <= 2)
         loadPicture(cpupic, {"images", files[index]});
-}
-
-std::string TForm1::defaultDisk(std::string_view image) const
-{
-    return m_paths.path({"disks", image});
 }
 
 } // namespace fern

@@ -1,22 +1,24 @@
 #pragma once
 
-// The main window: its controls, its state and every handler and helper of it. The member
-// functions are defined in the file of the subsystem they belong to (msx/, media/, brain/,
-// settings/, music/, windows/).
+// The main window: its controls, its state and every handler of it. The handlers are defined in
+// the files of msx/; the work of a self-contained slice lives in the class that the form owns for
+// it (the song library, the media places, the Brain, the cartridge identity, the browser chain,
+// the settings file), and its handler is a call into it.
 
-#include "brain/field.h"
+#include "brain/brain.h"
+#include "brain/cartridge_identity.h"
 #include "core/paths.h"
 #include "core/picture_files.h"
+#include "media/browser_chain.h"
+#include "media/drops.h"
+#include "media/media_places.h"
 #include "msx/form1_controls.h"
 #include "msx/start_up.h"
-#include "music/music_control.h"
+#include "music/song_library.h"
 #include "platform/picture_loader.h"
+#include "settings/settings_file.h"
 
-#include <cstdint>
 #include <initializer_list>
-#include <map>
-#include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +42,11 @@ struct SideForms {
     TSpace& space;
 };
 
-/// Where on the main window a file is dropped: one of the two cartridge slots or the two drives,
-/// or anywhere else.
-enum class DropTarget { Slot1, Slot2, DriveA, DriveB, Window };
+/// The options' part of the command line, from `options`' table: each row's switch in row order.
+std::string optionSwitches(const OptionControls& options);
 
 /// The main window.
-class TForm1 : public Form1Controls, public MusicControl {
+class TForm1 : public Form1Controls, private BrainHost {
 public:
     static constexpr int Level1Height = 423;
     static constexpr int Level2Height = 516;
@@ -65,6 +66,13 @@ public:
     const std::string& workingDirectory() const { return FileListBox1.directory(); }
     /// The window system shows the main window for the first time.
     void firstShown();
+
+    /// The slices of the window.
+    SongLibrary& songs() { return m_songs; }
+    const SongLibrary& songs() const { return m_songs; }
+    MediaPlaces& media() { return m_media; }
+    const MediaPlaces& media() const { return m_media; }
+    Brain& knowledgeBase() { return m_brain; }
 
     // --- start and end (msx/form1.cpp)
     void endknopClick();
@@ -88,7 +96,7 @@ public:
     void sadapterClick();
 
     // --- command line (msx/command_line.cpp)
-    void linecreate();
+    void linecreate() override;
 
     // --- launch (msx/launch.cpp)
     void startknopClick();
@@ -100,10 +108,6 @@ public:
     /// The command that starts the emulator with the option file, as "Last command:" shows it.
     std::string launchCommand() const;
 
-    // --- file browser (media/browser_chain.cpp)
-    void FileListBox1Change();
-    void FilterComboBox1Change();
-
     // --- view levels and the picture sequence (msx/view_levels.cpp)
     void toonClick();
     void toon2Click();
@@ -113,7 +117,9 @@ public:
     void fmpicClick();
     void sccpicClick();
 
-    // --- slots and drives (media/slots.cpp)
+    // --- file browser, slots and drives, dropped files (msx/media_handlers.cpp)
+    void FileListBox1Change();
+    void FilterComboBox1Change();
     void Clear1Click();
     void Clear2Click();
     void Button1Click();
@@ -127,8 +133,6 @@ public:
     void placeCartridge(const std::string& path, const std::string& name);
     /// The same for a disk in drive A, which is not identified.
     void placeDisk(const std::string& path, const std::string& name);
-
-    // --- dropped files (media/drops.cpp)
     /// Whether `path` (the file system's bytes) would be taken when dropped on `target`: a
     /// regular file, *.rom on a slot, *.dsk on a drive, either on the rest of the window.
     bool acceptsDrop(DropTarget target, const std::string& path) const;
@@ -138,18 +142,11 @@ public:
     /// nothing for a file that `acceptsDrop` refuses.
     void dropFile(DropTarget target, const std::string& path);
 
-    // --- game table and lookup (brain/lookup.cpp)
+    // --- game table, lookup and learning (msx/brain_handlers.cpp)
     void searchgame();
     void checkforinput();
     void notfound();
     void found();
-    /// Opens the game table in the application directory's MSXDATA folder.
-    void openTable();
-    void closeTable();
-    /// The number of records in the game table.
-    int recordCount();
-
-    // --- learning and editing records (brain/learning.cpp, brain/record_editor.cpp)
     void Button2Click();
     void Button7Click();
     void Button8Click();
@@ -157,29 +154,27 @@ public:
     void addsoundClick();
     /// A button of the record panel's navigator bar.
     void DBNavigatorClick(Navigator::Key key);
-
-    // --- knowing the cartridge by its contents (brain/cartridge_identity.cpp)
     /// Selects the detected mapper type in slota as the player's own choice would.
     void useDetectedTypeClick();
     /// Switches the automatic selection of the detected mapper type and remembers it.
     void autoDetectTypeClick();
 
-    // --- settings file (settings/settings_file.cpp)
+    // --- settings file (msx/settings_handlers.cpp)
     void Save1Click();
     void SaveClose1Click();
     void LoadknopClick();
 
-    // --- music (music/songs.cpp), also called by the MIDI player window
-    void Playsong() override;
+    // --- music (msx/music_handlers.cpp)
+    void Playsong();
     void nextrandomClick();
-    void nextsong() override;
-    void previoussong() override;
-    void stopmusicClick() override;
+    void nextsong();
+    void previoussong();
+    void stopmusicClick();
     void MediaPlayer1Notify();
     void checkmusicbtnClick();
     void playerClick();
 
-    // --- side windows (windows/help_menu.cpp) and links (windows/links.cpp)
+    // --- side windows (msx/help_menu.cpp) and links (msx/links_menu.cpp)
     void fmsxhelpClick();
     void Konamicombos1Click();
     void Info1Click();
@@ -197,58 +192,23 @@ public:
     void Lookforupdate1Click();
     void GotoMSXDatabase1Click();
 
-    // --- state of the main window, in the order of declaration
-    std::string CurrentMedium;
-    std::string SlotAPath;
-    std::string SlotBPath;
-    std::string DiskAPath;
-    std::string DiskBPath;
+    // --- state of the main window, in the order of declaration; the media's, the songs' and the
+    // record's state live with their slices
     std::string CpuVendorLine;
     std::string CpuTypeLine;
     std::string TapeFile;
     std::string StartParamExt;
     int ShowTips = 0;
-    int SongNumber = 0;
     int PictureSequence = 0;
-    int SongCount = 0;
-    std::uint8_t RecordInSync = 0;
-    std::uint8_t MusicStoppedByUser = 0;
     // beside the window
     std::string EmulatorExe = "fmsx-dos.exe";
     int PanelLevel = 1;
 
 private:
     void wireHandlers();
-    void wireRecordPanel();
+    void renamingShown(bool shown) override;
     /// Shows `lines` in the tips window while tips are on.
     void showTip(std::vector<std::string> lines);
-    /// Writes `value` into the current game record while it belongs to the selected medium.
-    void writeBack(Field field, const std::string& value);
-    /// The file of song `number` in the music folder.
-    std::string songFile(int number) const;
-    /// A song drawn uniformly from 1 to SongCount into SongNumber.
-    void drawRandomSong();
-    /// Whether the current record's key is CurrentMedium (never on an empty table).
-    bool currentRecordIsMedium() const;
-    /// The Brain box's found or not-found state: caption, colour and state picture.
-    void showBrainState(bool found);
-    /// Adds the selected medium with the present options, after Yes to adding it.
-    void addGame();
-    /// Applies the current record's stored options to the option lists.
-    void applyStoredOptions();
-    /// Looks the cartridge of slot 1 up in the software database and shows what it knows; with
-    /// automatic detection on, selects the detected mapper type in slota (no handler runs).
-    void identifyCartridge();
-    /// Slot 1 holds no cartridge any more: nothing is detected.
-    void forgetCartridge();
-    /// Reads whether the mapper type is detected automatically; off without its file.
-    void loadDetectSetting();
-    /// The record panel follows the table's current record.
-    void showRecord();
-    /// The player typed into a record panel control: the field goes into the record's edit copy.
-    void recordFieldEdited(Field field, const std::string& text);
-    /// The cover file of the record's Imagename, or nothing when no such file exists.
-    std::optional<std::string> coverFile(const std::string& imagename) const;
     /// Loads a picture file of the application directory into `picture`; fails with "Cannot open
     /// file %s" or "Bitmap image is not valid".
     void loadPicture(Picture& picture, std::initializer_list<std::string_view> parts,
@@ -261,22 +221,8 @@ private:
     void loadMachinePicture(int index);
     /// Goes to a view level: window height, button and menu captions.
     void setLevel(int level, const char* toonCaption, const char* toon2Caption, const char* show1Caption);
-    /// The drive defaults: application directory + "disks" + the image name.
-    std::string defaultDisk(std::string_view image) const;
     /// Runs the chain after the file list changed: the name box, then the selection rule.
     void fileListChanged();
-    /// The directory list moved: the file list follows, and its volume remembers it.
-    void directoryChanged();
-    void driveChanged();
-    /// Shows the volume of the listed directory and remembers the directory under it.
-    void rememberDirectory();
-
-    // what the MIDI player window reads and changes
-    int songNumber() const override { return SongNumber; }
-    void setSongNumber(int number) override { SongNumber = number; }
-    int songCount() const override { return SongCount; }
-    int musicStoppedByUser() const override { return MusicStoppedByUser; }
-    void setMusicStoppedByUser(int stopped) override { MusicStoppedByUser = static_cast<std::uint8_t>(stopped); }
 
     Seams m_seams;
     SideForms m_sides;
@@ -285,13 +231,12 @@ private:
     std::vector<std::string> m_arguments;
     std::string m_startDirectory;
     CpuIdentity m_cpu;
-    std::mt19937 m_random;
-    /// The last directory shown under each volume, so choosing a volume returns there.
-    std::map<std::string, std::string> m_lastDirectory;
-    /// Whether the game table could be opened at start-up.
-    bool m_tableOpen = false;
-    /// The slota item detected for the cartridge of slot 1; -1 while none is.
-    int m_detectedMapper = -1;
+    SongLibrary m_songs;
+    MediaPlaces m_media;
+    CartridgeIdentity m_identity;
+    Brain m_brain;
+    BrowserChain m_browser;
+    SettingsFile m_settings;
 };
 
 } // namespace fern

@@ -2,20 +2,16 @@
 
 namespace fern {
 
-Form1Controls::Form1Controls(FileSystem& files, char separator, const std::string& startDirectory)
-    : DirectoryListBox1("DirectoryListBox1", files, separator),
-      FileListBox1("FileListBox1", files, separator, startDirectory, "*.rom")
+std::vector<Control*> Form1Controls::controls() const
 {
-}
-
-std::vector<std::string> Form1Controls::mapperTypes()
-{
-    return {"Konami 8kB ", "Konami 16kB", "Konami5 8kB  ", "Konami4 8kB", "ASCII 8kB     ", "ASCII 16kB"};
-}
-
-std::vector<std::string> Form1Controls::fmPacModes()
-{
-    return {"FM-PAC OFF", "FM-PAC OPL2 (Adlib)", "FM-PAC MPU401 (MIDI)", "FM-PAC MPU401 & OPL2"};
+    std::vector<Control*> all;
+    for (const ControlGroup* group : std::initializer_list<const ControlGroup*>{
+             static_cast<const BrowserControls*>(this), static_cast<const IoControls*>(this),
+             static_cast<const OptionControls*>(this), static_cast<const BrainBoxControls*>(this),
+             static_cast<const RecordPanelControls*>(this), static_cast<const MusicPanelControls*>(this),
+             static_cast<const WindowControls*>(this), static_cast<const MenuControls*>(this)})
+        all.insert(all.end(), group->controls().begin(), group->controls().end());
+    return all;
 }
 
 } // namespace fern

@@ -1,11 +1,14 @@
 #pragma once
 
-// The main window's controls in their design state. TForm1 inherits them, so its own class reads
-// as state and handlers while every control keeps its name.
+// The main window's controls in their design state, in the groups of the slices that use them.
+// TForm1 inherits them all, so its own class reads as state and handlers while every control
+// keeps its name.
 
+#include "brain/brain_controls.h"
 #include "controls/controls.h"
-#include "media/file_browser.h"
-#include "platform/dialogs.h"
+#include "media/media_controls.h"
+#include "msx/option_controls.h"
+#include "music/song_library.h"
 
 #include <string>
 #include <vector>
@@ -14,169 +17,133 @@ namespace fern {
 
 class FileSystem;
 
-struct Form1Controls {
+/// The window itself, its pictures, buttons and command rows.
+struct WindowControls : ControlGroup {
+    Window window{*this, "Form1", "FERN MSX Frontend v.2.0G"};
+
+    // "Selected MSX Configuration"
+    /// The chosen machine's picture.
+    Picture cpupic{*this, "cpupic"};
+    /// Shown while an FM-PAC mode is chosen.
+    Picture fmpic{*this, "fmpic"};
+    /// Shown while the SCC is on.
+    Picture sccpic{*this, "sccpic"};
+
+    // "Advanced"
+    /// Shows or hides the record panel (the third view level).
+    Button toon2{*this, "toon2", "V"};
+
+    // right-hand column
+    /// Starts the emulator.
+    Button startknop{*this, "startknop", "&MSX!"};
+    /// Closes the game table and ends the program.
+    Button endknop{*this, "endknop", "&Quit"};
+    /// Plays a random song.
+    Button nextrandom{*this, "nextrandom", "&Next"};
+    /// Stops the music.
+    Button stopmusic{*this, "stopmusic", "&Stop"};
+    /// Loads the settings file.
+    Button Loadknop{*this, "Loadknop", "&Load"};
+    /// Saves the settings file.
+    Button Saveknop{*this, "Saveknop", "S&ave"};
+    /// Shows or hides the advanced rows (the second view level).
+    Button toon{*this, "toon", "V"};
+    /// The picture behind the right-hand column.
+    Picture Image1{*this, "Image1"};
+
+    // command rows
+    /// The emulator's name.
+    Label emuname{*this, "emuname", "fMXS-DOS.EXE"};
+    /// The command line.
+    Edit editline{*this, "editline"};
+    Label Label6{*this, "Label6", "Last command:"};
+    /// The last command that started the emulator.
+    Edit start{*this, "start", "None"};
+
+    /// "Path:", beside the application directory (hidden).
+    Label Label5{*this, "Label5", "Path:"};
+    /// Holds the application directory (a hidden label).
+    Label default_{*this, "default", ""};
+};
+
+/// The menu bar's items.
+struct MenuControls : ControlGroup {
+    // File
+    MenuItem Load1{*this, "Load1", "&Load"};
+    MenuItem SaveClose1{*this, "SaveClose1", "&Save&&Quit"};
+    MenuItem Close1{*this, "Close1", "&Quit"};
+    /// Opens the space game (hidden).
+    MenuItem Game1{*this, "Game1", "&Game"};
+    // Command
+    /// Reads the folder and file lists again.
+    MenuItem Refresh1{*this, "Refresh1", "&Refresh"};
+    /// Shows or hides the advanced rows.
+    MenuItem Show1{*this, "Show1", "&Show"};
+    /// Opens a terminal in the listed folder.
+    MenuItem Prompt1{*this, "Prompt1", "&Prompt"};
+    /// Starts the emulator.
+    MenuItem Execute1{*this, "Execute1", "&MSX!"};
+    // Settings
+    MenuItem Loadsettings1{*this, "Loadsettings1", "&Load settings"};
+    MenuItem Save1{*this, "Save1", "&Save settings"};
+    /// Shows the option file in the text viewer.
+    MenuItem FERNCFG1{*this, "FERNCFG1", "Open FERN.CFG"};
+    // Options
+    /// Shows the MIDI player window.
+    MenuItem player{*this, "player", "&Midi Player"};
+    /// Links the playing song to the game.
+    MenuItem addsound{*this, "addsound", "&Link playing music to game"};
+    /// Chooses the game's cover picture.
+    MenuItem addimage{*this, "addimage", "&Select image for game"};
+    MenuItem useDetectedType{*this, "useDetectedType", "Use detected cartridge type"};
+    MenuItem autoDetectType{*this, "autoDetectType", "Detect cartridge type automatically"};
+    // Emulator
+    /// Chooses fMSX as the emulator.
+    MenuItem fMSX1{*this, "fMSX1", "&fMSX"};
+    /// Chooses BrMSX as the emulator (disabled).
+    MenuItem BrMSX1{*this, "BrMSX1", "BrMSX"};
+    // Download
+    MenuItem DownloadROMPAK1{*this, "DownloadROMPAK1", "&Download ROMPAK"};
+    MenuItem Downloademulator1{*this, "Downloademulator1", "D&ownload emulator"};
+    MenuItem Downloadgames1{*this, "Downloadgames1", "&Download games"};
+    // Online
+    /// Writes a mail to the launcher's author.
+    MenuItem ContactUS1{*this, "ContactUS1", "&Contact FERN"};
+    /// Writes a mail to the launcher's group.
+    MenuItem ContactFERN1{*this, "ContactFERN1", "&Contact Kelp"};
+    /// Opens the MSX community's home page.
+    MenuItem FERNonline1{*this, "FERNonline1", "&Kelp online"};
+    MenuItem Lookforupdate1{*this, "Lookforupdate1", "&Look for update"};
+    /// Opens the MSX software database's pages.
+    MenuItem GotoMSXDatabase1{*this, "GotoMSXDatabase1", "&MSX Gamehall"};
+    // Help
+    /// Shows the emulator manual.
+    MenuItem fmsxhelp{*this, "fmsxhelp", "&fMSX Manual"};
+    /// Shows the Konami cartridge combinations.
+    MenuItem Konamicombos1{*this, "Konamicombos1", "&Konami combo's"};
+    /// Shows About.txt.
+    MenuItem Info1{*this, "Info1", "&Info"};
+    MenuItem Showtips1{*this, "Showtips1", "&Show tips"};
+    /// Shows the CPU information window.
+    MenuItem association{*this, "association", "&CPU info"};
+    MenuItem About1{*this, "About1", "&About"};
+};
+
+struct Form1Controls : BrowserControls,
+                       IoControls,
+                       OptionControls,
+                       BrainBoxControls,
+                       RecordPanelControls,
+                       MusicPanelControls,
+                       WindowControls,
+                       MenuControls {
     /// The file lists read `files`; the directory and file lists start in `startDirectory`.
-    Form1Controls(FileSystem& files, char separator, const std::string& startDirectory);
+    Form1Controls(const FileSystem& files, const std::string& startDirectory) : BrowserControls(files, startDirectory) {}
     Form1Controls(const Form1Controls&) = delete;
     Form1Controls& operator=(const Form1Controls&) = delete;
 
-    /// The six cartridge mapper types, trailing blanks included.
-    static std::vector<std::string> mapperTypes();
-    /// The four FM-PAC modes, as the option list and the record's field both offer them.
-    static std::vector<std::string> fmPacModes();
-
-    Window window{"Form1", "FERN MSX Frontend v.2.0G"};
-
-    // file browser
-    DriveList DriveComboBox1{"DriveComboBox1"};
-    DirectoryList DirectoryListBox1;
-    FileList FileListBox1;
-    Combo FilterComboBox1{"FilterComboBox1", {"MSX-Roms", "MSX-Disks"}};
-    Edit editname{"editname", "*.rom"};
-
-    // "I/O control"
-    Combo slota{"slota", mapperTypes()};
-    Label slotatext{"slotatext", "None"};
-    Button Clear1{"Clear1", "->"};
-    Combo slotb{"slotb", mapperTypes()};
-    Label slotbtext{"slotbtext", "None"};
-    Button Clear2{"Clear2", "->"};
-    Label diskatext{"diskatext", "drivea.dsk"};
-    Button Button1{"Button1", "->"};
-    Label diskbtext{"diskbtext", "driveb.dsk"};
-    Button Button3{"Button3", "->"};
-    Button BitBtn1{"BitBtn1", ""};
-    Button BitBtn2{"BitBtn2", ""};
-
-    // "Selected MSX Configuration"
-    Picture cpupic{"cpupic"};
-    Picture fmpic{"fmpic"};
-    Picture gamepic{"gamepic"};
-    Picture sccpic{"sccpic"};
-
-    // " Brain"
-    Picture Image2{"Image2"};
-    Label brain{"brain", "Sleeping"};
-    ProgressBar ProgressBar1{"ProgressBar1"};
-    Button Button5{"Button5", "music"};
-    Button Button6{"Button6", "cover"};
-    Button Button7{"Button7", "name"};
-    Label databaseline{"databaseline", "-"};
-    /// What the software database knows of the cartridge in slot 1, where the name row has room.
-    Label softwareLine{"softwareLine", ""};
-    Edit Edit1{"Edit1"};
-    Button Button8{"Button8", "ok"};
-    Label known{"known", "0"};
-    Label rectot{"rectot", "0"};
-    Button Button2{"Button2", "delete"};
-
-    // "Chipset"
-    Combo computer{"computer", {"MSX1", "MSX2", "MSX2+"}};
-    Combo freq{"freq", {"50Hz", "60Hz"}};
-    Combo Sram{"Sram", {"128Kb Ram", "256Kb Ram", "512Kb Ram"}};
-    Combo Svram{"Svram", {"128Kb Vram", "256Kb Vram"}};
-    Combo resolutie{"resolutie", {"320x200", "320x240", "640x480", "256x212"}};
-
-    // "Sound"
-    Combo sccselect{"sccselect", {"SCC OFF", "SCC ON"}};
-    Combo FMPACselect{"FMPACselect", fmPacModes()};
-    TrackBar volbar{"volbar", 0, 15, 15};
-    Label Label12{"Label12", "15"};
-    TrackBar sqbar{"sqbar", 1, 5, 5};
-    Label Label13{"Label13", "5"};
-
-    // "Z80 CPU Overclocking"
-    TrackBar TrackBar1{"TrackBar1", 1, 500, 100};
-    SpinButton SpinButton1{"SpinButton1"};
-    Label speedlabel{"speedlabel", "100"};
-
-    // "PC Hardware"
-    Combo scrd{"scrd",
-               {"No sound", "Int. Speaker", "Adlib", "Sound Blaster", "Gravis Ultra", "SB AWE32", "Autodetect"}};
-    Combo sadapter{"sadapter", {"Vesa", "S3 Chipset", "Autodetect"}};
-
-    // "Advanced"
-    Combo spritegroup{"spritegroup", {"Show all", "Limit to 4/8"}};
-    Combo vgabox{"vgabox", {"NO", "VGA"}};
-    Combo vdpgroup{"vdpgroup", {"NO", "Horizontal", "Vertical", "Fully"}};
-    Combo syncbox{"syncbox", {"NO", "All"}};
-    Button toon2{"toon2", "V"};
-
-    // right-hand column
-    Button startknop{"startknop", "&MSX!"};
-    Button endknop{"endknop", "&Quit"};
-    Button nextrandom{"nextrandom", "&Next"};
-    Button stopmusic{"stopmusic", "&Stop"};
-    Button Loadknop{"Loadknop", "&Load"};
-    Button Saveknop{"Saveknop", "S&ave"};
-    Button toon{"toon", "V"};
-    Picture Image1{"Image1"};
-
-    // command rows
-    Label emuname{"emuname", "fMXS-DOS.EXE"};
-    Edit editline{"editline"};
-    Label Label6{"Label6", "Last command:"};
-    Edit start{"start", "None"};
-
-    // music panel
-    Button checkmusicbtn{"checkmusicbtn", "Check music files"};
-    Label Label24{"Label24", "normal"};
-    Label soundstatus{"soundstatus", "normal"};
-    Label Label5{"Label5", "Path:"};
-    /// Holds the application directory (a hidden label).
-    Label default_{"default", ""};
-
-    // record panel
-    Edit EditGamename{"EditGamename"};
-    Edit EditMediumname{"EditMediumname"};
-    Edit Editimage{"Editimage"};
-    Combo EditGamemedium{"EditGamemedium", {"Rom", "Disk"}, true};
-    Combo EditRomtype{"EditRomtype", mapperTypes(), true};
-    Combo EditMSXtype{"EditMSXtype", {"MSX1", "MSX2", "MSX2+"}, true};
-    Combo EditSCC{"EditSCC", {"Yes", "No"}, true};
-    Combo EditFMPAC{"EditFMPAC", fmPacModes(), true};
-    Combo Editmemory{"Editmemory", {"128", "256", "512"}, true};
-    Combo Editvideomemory{"Editvideomemory", {"128", "256"}, true};
-    Edit Edittrack{"Edittrack"};
-    Navigator DBNavigator{"DBNavigator"};
-
-    /// The cover dialog.
-    OpenFileRequest OpenDialog1{"Select image from game", "BMP", "*.bmp", "bmp", ""};
-
-    // menu bar
-    MenuItem Load1{"Load1", "&Load"};
-    MenuItem SaveClose1{"SaveClose1", "&Save&&Quit"};
-    MenuItem Close1{"Close1", "&Quit"};
-    MenuItem Game1{"Game1", "&Game"};
-    MenuItem Refresh1{"Refresh1", "&Refresh"};
-    MenuItem Show1{"Show1", "&Show"};
-    MenuItem Prompt1{"Prompt1", "&Prompt"};
-    MenuItem Execute1{"Execute1", "&MSX!"};
-    MenuItem Loadsettings1{"Loadsettings1", "&Load settings"};
-    MenuItem Save1{"Save1", "&Save settings"};
-    MenuItem FERNCFG1{"FERNCFG1", "Open FERN.CFG"};
-    MenuItem player{"player", "&Midi Player"};
-    MenuItem addsound{"addsound", "&Link playing music to game"};
-    MenuItem addimage{"addimage", "&Select image for game"};
-    MenuItem useDetectedType{"useDetectedType", "Use detected cartridge type"};
-    MenuItem autoDetectType{"autoDetectType", "Detect cartridge type automatically"};
-    MenuItem fMSX1{"fMSX1", "&fMSX"};
-    MenuItem BrMSX1{"BrMSX1", "BrMSX"};
-    MenuItem DownloadROMPAK1{"DownloadROMPAK1", "&Download ROMPAK"};
-    MenuItem Downloademulator1{"Downloademulator1", "D&ownload emulator"};
-    MenuItem Downloadgames1{"Downloadgames1", "&Download games"};
-    MenuItem ContactUS1{"ContactUS1", "&Contact FERN"};
-    MenuItem ContactFERN1{"ContactFERN1", "&Contact Kelp"};
-    MenuItem FERNonline1{"FERNonline1", "&Kelp online"};
-    MenuItem Lookforupdate1{"Lookforupdate1", "&Look for update"};
-    MenuItem GotoMSXDatabase1{"GotoMSXDatabase1", "&MSX Gamehall"};
-    MenuItem fmsxhelp{"fmsxhelp", "&fMSX Manual"};
-    MenuItem Konamicombos1{"Konamicombos1", "&Konami combo's"};
-    MenuItem Info1{"Info1", "&Info"};
-    MenuItem Showtips1{"Showtips1", "&Show tips"};
-    MenuItem association{"association", "&CPU info"};
-    MenuItem About1{"About1", "&About"};
-
+    /// Every control of the window, group by group.
+    std::vector<Control*> controls() const;
 };
 
 } // namespace fern

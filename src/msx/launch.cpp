@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 #include "platform/file_system.h"
-#include "platform/midi_player.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_opener.h"
 
@@ -16,9 +15,7 @@ std::string TForm1::launchCommand() const
 void TForm1::startknopClick()
 {
     // With no song open there is nothing to stop, and that must not keep a game from starting.
-    if (m_seams.midi.isOpen())
-        m_seams.midi.stop();
-    MusicStoppedByUser = 1;
+    m_songs.stopForLaunch();
     opslaan();
     const std::string command = launchCommand();
     start.setText(command);

@@ -1,7 +1,5 @@
 #include "msx/form1.h"
 
-#include "brain/record_vocabulary.h"
-
 #include <string>
 
 namespace fern {
@@ -10,9 +8,7 @@ void TForm1::computerClick()
 {
     showTip({"Choose the MSX model:", "", "MSX1 for 64K games", "MSX2 for 128K games", "MSX2+for screen 12 games"});
     loadMachinePicture(computer.itemIndex());
-    checkforinput();
-    if (RecordInSync)
-        writeBack(Field::MSXtype, computer.text());
+    m_brain.optionChanged(computer);
     linecreate();
 }
 
@@ -41,9 +37,7 @@ void TForm1::SramChange()
 {
     showTip({"Here you can select how much memory", " you want to make available for the MSX.", "",
              "Some games, like Metal Gear 2 use 512Kb of memory"});
-    checkforinput();
-    if (RecordInSync)
-        writeBack(Field::Memory, leadingNumber(Sram.text()));
+    m_brain.optionChanged(Sram);
     linecreate();
 }
 
@@ -51,9 +45,7 @@ void TForm1::SvramChange()
 {
     showTip({"Here you can select how much video", "memory you want to emulate.", "",
              "The video memory increases the video", "performance"});
-    checkforinput();
-    if (RecordInSync)
-        writeBack(Field::Videomemory, leadingNumber(Svram.text()));
+    m_brain.optionChanged(Svram);
     linecreate();
 }
 
@@ -65,7 +57,6 @@ void TForm1::resolutieClick()
 
 void TForm1::TrackBar1Change()
 {
-    // The command line reads the speed from this caption, so it must follow the bar.
     speedlabel.setCaption(std::to_string(TrackBar1.position()));
     linecreate();
 }
@@ -84,9 +75,7 @@ void TForm1::sccselectClick()
 {
     showTip({"Here you can select if you want to use", "a Konami SCC 8 channel soundchip.", "",
              "This chip will give you great improvement", "in sound quality when used with 50% of the konami games"});
-    checkforinput();
-    if (RecordInSync)
-        writeBack(Field::SCC, sccselect.text() == "SCC OFF" ? "No" : "Yes");
+    m_brain.optionChanged(sccselect);
     followSccPicture();
     linecreate();
 }
@@ -95,9 +84,7 @@ void TForm1::FMPACselectClick()
 {
     showTip({"Here you can select if you want to use", "a panasonic FM-PAC sound cartridge.", "",
              "This chip will give you great improvement", "in sound quality when used with a lot of the MSX2 games"});
-    checkforinput();
-    if (RecordInSync)
-        writeBack(Field::FMPAC, FMPACselect.text());
+    m_brain.optionChanged(FMPACselect);
     followFmPicture();
     linecreate();
 }

@@ -31,7 +31,6 @@ struct Seams {
 /// What the program knows when its main window is made.
 struct StartUp {
     std::string applicationDirectory; ///< the program file's directory
-    char separator = '/';
     std::string startDirectory;       ///< the working directory the program was started in
     std::vector<std::string> arguments;
     CpuIdentity cpu;

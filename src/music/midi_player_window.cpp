@@ -58,8 +58,8 @@ void TForm6::Timer1Timer()
 
 void TForm6::TrackBar1Change()
 {
-    barnr.setCaption(std::to_string(TrackBar1.position()));
-    SelectedTrack = std::stoi(barnr.caption());
+    SelectedTrack = TrackBar1.position();
+    barnr.setCaption(std::to_string(SelectedTrack));
 }
 
 void TForm6::Button1Click()

@@ -9,7 +9,7 @@ class MusicControl;
 /// The MIDI player window. It holds no music state of its own beyond the two fields below: it
 /// reads and changes the main window's song state through the MusicControl it is given at
 /// creation, and calls the main window's song operations.
-class TForm6 {
+class TForm6 : public ControlGroup {
 public:
     /// Where the aeroplane starts and starts again: partly outside the panel.
     static constexpr int StartLeft = -24;
@@ -32,24 +32,24 @@ public:
     int SelectedTrack = 0;
     int FlightPhase = 1;
 
-    Window Form6{"Form6", "FERNMSX Frontend 2.0G MidiPlayer"};
-    Label Label1{"Label1", "MSX MIDI Music track"};
-    Label track{"track", "track"};
-    Label Status{"Status", "playing"};
-    Label Label3{"Label3", "Track:"};
-    TrackBar TrackBar1{"TrackBar1", 1, 10, 1};
-    Label barnr{"barnr", "barnr"};
-    Button Button2{"Button2", "&Stop"};
-    Button Button1{"Button1", "&Play"};
-    Button Button5{"Button5", "&Previous"};
-    Button Button4{"Button4", "&Next"};
-    Button Button3{"Button3", "&Quit"};
-    Picture Image1{"Image1"};
-    Sprite vlieg{"vlieg", StartLeft, StartTop};
+    Window Form6{*this, "Form6", "FERNMSX Frontend 2.0G MidiPlayer"};
+    Label Label1{*this, "Label1", "MSX MIDI Music track"};
+    Label track{*this, "track", "track"};
+    Label Status{*this, "Status", "playing"};
+    Label Label3{*this, "Label3", "Track:"};
+    TrackBar TrackBar1{*this, "TrackBar1", 1, 10, 1};
+    Label barnr{*this, "barnr", "barnr"};
+    Button Button2{*this, "Button2", "&Stop"};
+    Button Button1{*this, "Button1", "&Play"};
+    Button Button5{*this, "Button5", "&Previous"};
+    Button Button4{*this, "Button4", "&Next"};
+    Button Button3{*this, "Button3", "&Quit"};
+    Picture Image1{*this, "Image1"};
+    Sprite vlieg{*this, "vlieg", StartLeft, StartTop};
     /// The song state, every 100 ms; and the flight, one step a tick at the platform's real rate
     /// for a 1 ms timer (about 64 a second), not a thousand wake-ups a second.
-    Timer Timer1{"Timer1", 100, true};
-    Timer Timer2{"Timer2", 16, true};
+    Timer Timer1{*this, "Timer1", 100, true};
+    Timer Timer2{*this, "Timer2", 16, true};
 
 private:
     /// One step of the flight on plain numbers; the sprite is moved by the callers.

@@ -15,8 +15,6 @@ public:
     /// The file that the next open() opens.
     virtual void setFileName(const std::string& path) = 0;
     virtual const std::string& fileName() const = 0;
-    /// Lets the file's extension choose the device (".mid": the MIDI sequencer).
-    virtual void setAutomaticDeviceType() = 0;
     /// Closes any open song (its play, if any, then gives its notice), then opens fileName();
     /// throws Error with a text for the player when it cannot be opened; nothing is open then.
     virtual void open() = 0;

@@ -1,32 +1,33 @@
 #include "settings/settings_codec.h"
 
 #include "core/error.h"
-#include "settings/settings_fields.h"
+#include "msx/option_controls.h"
 
 #include <algorithm>
 
 namespace fern {
 
-std::string formatSettings(const SettingsValues& values)
+namespace {
+
+using Place = SettingsPlace::Kind;
+
+/// The rows of the one-digit fields, in file order.
+std::vector<const OptionRow*> digitRows(const OptionTable& table)
 {
-    std::string line;
-    for (std::size_t i = 0; i < values.singles.size(); ++i) {
-        if (values.singles[i] < 0)
-            throw Error(std::string("Cannot save the settings: no item is selected for the ") +
-                        SettingsFields[i].name + ".");
-        line += std::to_string(values.singles[i]);
-    }
-    line += std::to_string(values.volume);
-    line += '#';
-    std::string speed = std::to_string(values.speed);
-    if (values.speed >= 0 && speed.size() < 3)
-        speed.insert(0, 3 - speed.size(), '0');
-    line += speed;
-    line += "00";
-    return line;
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& row : table)
+        if (row.settings.kind == Place::Digit)
+            rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(),
+              [](const OptionRow* a, const OptionRow* b) { return a->settings.position < b->settings.position; });
+    return rows;
 }
 
-namespace {
+const OptionRow* rowAt(const OptionTable& table, Place place)
+{
+    const auto found = std::find_if(table.begin(), table.end(), [place](const OptionRow& row) { return row.settings.kind == place; });
+    return found == table.end() ? nullptr : &*found;
+}
 
 /// `length` characters from `position` (0-based), as many as there are.
 std::string_view field(std::string_view text, std::size_t position, std::size_t length)
@@ -34,6 +35,7 @@ std::string_view field(std::string_view text, std::size_t position, std::size_t 
     return position >= text.size() ? std::string_view() : text.substr(position, length);
 }
 
+/// Only decimal digits count: a sign is as wrong as a letter.
 std::optional<int> digits(std::string_view text)
 {
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -46,7 +48,22 @@ std::optional<int> digits(std::string_view text)
 
 } // namespace
 
-SettingsRead readSettings(std::string_view text)
+std::string formatSettings(const SettingsValues& values)
+{
+    std::string line;
+    for (const int digit : values.digits)
+        line += std::to_string(digit);
+    line += std::to_string(values.volume);
+    line += '#';
+    std::string speed = std::to_string(values.speed);
+    if (values.speed >= 0 && speed.size() < 3)
+        speed.insert(0, 3 - speed.size(), '0');
+    line += speed;
+    line += "00";
+    return line;
+}
+
+SettingsRead readSettings(std::string_view text, std::size_t digitCount)
 {
     SettingsRead read;
     const auto take = [&](std::string_view characters) -> std::optional<int> {
@@ -55,22 +72,53 @@ SettingsRead readSettings(std::string_view text)
             read.badText = std::string(characters);
         return value;
     };
-    for (std::size_t position = 0; position < 16; ++position) {
+    for (std::size_t position = 0; position < digitCount; ++position) {
         const auto value = take(field(text, position, 1));
         if (!value)
             return read;
-        read.singles.push_back(*value);
+        read.digits.push_back(*value);
     }
+    const std::size_t at = digitCount;
     // The first volume character is converted alone before the pair, so a bad one is named alone.
-    if (!take(field(text, 16, 1)))
+    if (!take(field(text, at, 1)))
         return read;
-    // The volume has one digit when "#" follows at position 18, else two.
-    const bool oneDigit = field(text, 17, 1) == "#";
-    read.volume = take(field(text, 16, oneDigit ? 1 : 2));
+    // The volume has one digit when "#" follows it, else two.
+    const bool oneDigit = field(text, at + 1, 1) == "#";
+    read.volume = take(field(text, at, oneDigit ? 1 : 2));
     if (!read.volume)
         return read;
-    read.speed = take(field(text, oneDigit ? 18 : 19, 3));
+    read.speed = take(field(text, oneDigit ? at + 2 : at + 3, 3));
     return read;
+}
+
+std::string settingsLine(const OptionControls& options)
+{
+    SettingsValues values;
+    for (const OptionRow* row : digitRows(options.table())) {
+        const int value = options.value(*row);
+        if (value < 0)
+            throw Error("Cannot save the settings: no item is selected for the " + row->settings.name + ".");
+        values.digits.push_back(value);
+    }
+    if (const OptionRow* volume = rowAt(options.table(), Place::Volume))
+        values.volume = options.value(*volume);
+    if (const OptionRow* speed = rowAt(options.table(), Place::Speed))
+        values.speed = options.value(*speed);
+    return formatSettings(values);
+}
+
+void applySettings(OptionControls& options, std::string_view text)
+{
+    const auto rows = digitRows(options.table());
+    const SettingsRead read = readSettings(text, rows.size());
+    for (std::size_t i = 0; i < read.digits.size(); ++i)
+        options.apply(*rows[i], read.digits[i]);
+    if (const OptionRow* volume = rowAt(options.table(), Place::Volume); volume && read.volume)
+        options.apply(*volume, *read.volume);
+    if (const OptionRow* speed = rowAt(options.table(), Place::Speed); speed && read.speed)
+        options.apply(*speed, *read.speed);
+    if (read.badText)
+        throw notAnInteger(*read.badText);
 }
 
 } // namespace fern

@@ -10,7 +10,7 @@ class ShellOpener;
 
 /// The about box; closing it only hides it. Its picture shows the launcher's logo until a click
 /// loads another one from the images folder, and its mail label opens a mail to the launcher.
-class TForm3 {
+class TForm3 : public ControlGroup {
 public:
     TForm3(ShellOpener& shell, const PictureFiles& pictures);
     /// Loads images/kelp.bmp into the picture.
@@ -21,11 +21,11 @@ public:
     void Label2Click();
     void Quit1Click();
 
-    Window Form3{"Form3", "About FERN MSX 2.0F"};
-    Picture Image1{"Image1"};
-    Label Label1{"Label1", "FERN MSX Frontend (c) 1999-2001 the FERN team"};
-    Label Label2{"Label2", links::AuthorMail};
-    MenuItem Quit1{"Quit1", "&Quit"};
+    Window Form3{*this, "Form3", "About FERN MSX 2.0F"};
+    Picture Image1{*this, "Image1"};
+    Label Label1{*this, "Label1", "FERN MSX Frontend (c) 1999-2001 the FERN team"};
+    Label Label2{*this, "Label2", links::AuthorMail};
+    MenuItem Quit1{*this, "Quit1", "&Quit"};
 
 private:
     ShellOpener& m_shell;

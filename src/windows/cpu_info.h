@@ -14,7 +14,7 @@ namespace fern {
 CpuIdentity queryCpu(const CpuId& cpuid);
 
 /// The CPU information window; its labels take the main window's two CPU lines once.
-class TForm4 {
+class TForm4 : public ControlGroup {
 public:
     TForm4();
     /// The creation step, after the main window's start-up has made the two lines.
@@ -22,11 +22,11 @@ public:
     void Button1Click();
     void Quit1Click();
 
-    Window Form4{"Form4", "CPU Information"};
-    Label vendor{"vendor", "vendor"};
-    Label cputype{"cputype", "cputype"};
-    Button Button1{"Button1", "&Close"};
-    MenuItem Quit1{"Quit1", "&Quit"};
+    Window Form4{*this, "Form4", "CPU Information"};
+    Label vendor{*this, "vendor", "vendor"};
+    Label cputype{*this, "cputype", "cputype"};
+    Button Button1{*this, "Button1", "&Close"};
+    MenuItem Quit1{*this, "Quit1", "&Quit"};
 };
 
 } // namespace fern

@@ -10,7 +10,7 @@ class FileSystem;
 
 /// The text viewer for the emulator manual and the other texts. It lives from the program's start
 /// to its end; closing it only hides it.
-class Treader {
+class Treader : public ControlGroup {
 public:
     Treader();
     /// Takes `caption`, then replaces the text with the file at `path`, read anew, and shows the
@@ -20,10 +20,10 @@ public:
     void Button1Click();
     void Quit1Click();
 
-    Window reader{"reader", "fMSX-Dos manual"};
-    Memo fmsxman{"fmsxman"};
-    Button Button1{"Button1", "&Close reader"};
-    MenuItem Quit1{"Quit1", "&Quit"};
+    Window reader{*this, "reader", "fMSX-Dos manual"};
+    Memo fmsxman{*this, "fmsxman"};
+    Button Button1{*this, "Button1", "&Close reader"};
+    MenuItem Quit1{*this, "Quit1", "&Quit"};
 };
 
 } // namespace fern

@@ -26,7 +26,7 @@ struct SpaceFiles {
 /// The space mini game: a craft steered with the keypad shoots at a wandering ufo. The sprites'
 /// positions and the score live in the controls; the steps work on plain numbers and put them
 /// back, so any number of ticks can be played at once.
-class TSpace {
+class TSpace : public ControlGroup {
 public:
     enum class Direction { Left, Right, Up, Down };
     /// The playing field in the window, as the window was designed.
@@ -58,28 +58,28 @@ public:
     int MinTop = 0;
     int MaxTop = 0;
 
-    Window Space{"Space", "Space"};
-    Label Label1{"Label1", "Label1"};
-    Label Label2{"Label2", "Label2"};
-    Label Label3{"Label3", "Label3"};
-    Label Label4{"Label4", "Label4"};
+    Window Space{*this, "Space", "Space"};
+    Label Label1{*this, "Label1", "Label1"};
+    Label Label2{*this, "Label2", "Label2"};
+    Label Label3{*this, "Label3", "Label3"};
+    Label Label4{*this, "Label4", "Label4"};
     /// The playing field; its caption is drawn in its middle.
-    Label Panel1{"Panel1", "pan"};
+    Label Panel1{*this, "Panel1", "pan"};
     /// Positions are inside the playing field. An empty file: the picture stored with the window.
-    Sprite craft{"craft", 104, 136};
-    Sprite ufo{"ufo", 488, 192};
-    Sprite bullet1{"bullet1", 584, 432};
-    Label Label5{"Label5", "Player score:"};
-    Label score{"score", "0"};
+    Sprite craft{*this, "craft", 104, 136};
+    Sprite ufo{*this, "ufo", 488, 192};
+    Sprite bullet1{*this, "bullet1", 584, 432};
+    Label Label5{*this, "Label5", "Player score:"};
+    Label score{*this, "score", "0"};
     /// The two 1 ms timers, at the platform's real rate for them.
-    Timer Timer1{"Timer1", 16, false};
-    Timer shottimer{"shottimer", 16, false};
+    Timer Timer1{*this, "Timer1", 16, false};
+    Timer shottimer{*this, "shottimer", 16, false};
     /// What the window system drives: each tick is a ufo step then a shot step, each while its
     /// timer runs, so a replay of many ticks meets the same hits and crashes as live play. It runs
     /// while either timer does.
-    Timer clock{"clock", 16, false};
-    MenuItem Quit1{"Quit1", "&Quit"};
-    MenuItem Start1{"Start1", "Start"};
+    Timer clock{*this, "clock", 16, false};
+    MenuItem Quit1{*this, "Quit1", "&Quit"};
+    MenuItem Start1{*this, "Start1", "Start"};
 
 private:
     /// The moving parts as plain numbers.

@@ -20,9 +20,9 @@ class Brain : public FormFixture {
 protected:
     Brain()
     {
-        files.addFile(path("images\\knight.bmp"), "BM");
+        files.addFile(path("images/knight.bmp"), "BM");
         for (const char* game : {"KNIGHT.ROM", "knight.rom", "Zanac.Rom", "ZANAC.ROM"})
-            files.addFile(std::string("C:\\GAMES\\") + game);
+            files.addFile(std::string("/GAMES/") + game);
     }
 
     /// Starts with `records` in the table and the game files listed.
@@ -86,7 +86,7 @@ TEST_F(Brain, WithoutATableGamesAreStillPickedAndOptionsStillChanged)
     pick("KNIGHT.ROM");
     form->computer.choose(0);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM ", 0), 0u);
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM ", 0), 0u);
     EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
 }
 
@@ -110,7 +110,7 @@ TEST_F(Brain, AKnownGamesSettingsAreAppliedOnYesOnly)
     // An empty cover and track: the cover is stored at once, the track in the open edit with it.
     EXPECT_EQ(stored(Field::Imagename), "none.bmp");
     EXPECT_EQ(stored(Field::Track), "0");
-    EXPECT_EQ(form->gamepic.file(), path("images\\none.bmp"));
+    EXPECT_EQ(form->gamepic.file(), path("images/none.bmp"));
 }
 
 TEST_F(Brain, StoredTextsOutsideTheListsLeaveTheirListAlone)
@@ -145,9 +145,9 @@ TEST_F(Brain, CoverAndSongOfAKnownGame)
 {
     struct Case { const char* image; const char* track; const char* cover; std::vector<std::string> messages; int song; };
     const Case cases[] = {
-        {"knight.bmp", "5", "images\\knight.bmp", {}, 5},
-        {"gone.bmp", "6", "images\\none.bmp", {"Cannot find image", "Music not found"}, 1},
-        {"knight.bmp", "99", "images\\knight.bmp", {}, 1},
+        {"knight.bmp", "5", "images/knight.bmp", {}, 5},
+        {"gone.bmp", "6", "images/none.bmp", {"Cannot find image", "Music not found"}, 1},
+        {"knight.bmp", "99", "images/knight.bmp", {}, 1},
     };
     for (const Case& c : cases) {
         Record record = knight();
@@ -155,9 +155,9 @@ TEST_F(Brain, CoverAndSongOfAKnownGame)
         record[10] = c.track;
         table.reset();
         startWith({record});
-        form->SongNumber = 1;
+        form->songs().SongNumber = 1;
         if (std::string(c.track) == "6")
-            files.remove(path("music\\6.mid")); // gone since the count
+            files.remove(path("music/6.mid")); // gone since the count
         pick("KNIGHT.ROM", {true});
         EXPECT_EQ(form->gamepic.file(), path(c.cover)) << c.image;
         std::vector<std::string> messages;
@@ -165,7 +165,7 @@ TEST_F(Brain, CoverAndSongOfAKnownGame)
             if (shown.kind == "message")
                 messages.push_back(shown.text);
         EXPECT_EQ(messages, c.messages) << c.image;
-        EXPECT_EQ(form->SongNumber, c.song) << c.track;
+        EXPECT_EQ(form->songs().SongNumber, c.song) << c.track;
     }
 }
 
@@ -236,16 +236,16 @@ TEST_F(Brain, TheBrainButtonsDeleteRenameCoverAndLinkMusic)
     EXPECT_FALSE(form->Edit1.visible());
     EXPECT_EQ(form->window.defaultButton(), &form->startknop);
 
-    dialogs.files = {std::nullopt, std::string("D:\\PICS\\knight.bmp"), std::string("D:\\a-cover-named-too-long.bmp")};
+    dialogs.files = {std::nullopt, std::string("/media/d/PICS/knight.bmp"), std::string("/media/d/a-cover-named-too-long.bmp")};
     form->Button6.click(); // Cancel keeps everything
     EXPECT_EQ(stored(Field::Imagename), std::nullopt);
     form->Button6.click();
     EXPECT_EQ(stored(Field::Imagename), "knight.bmp");
-    EXPECT_EQ(form->gamepic.file(), path("images\\knight.bmp"));
+    EXPECT_EQ(form->gamepic.file(), path("images/knight.bmp"));
     form->Button6.click();
     EXPECT_EQ(stored(Field::Imagename), "a-cover-named-too-lo");
 
-    form->SongNumber = 7;
+    form->songs().SongNumber = 7;
     form->Button5.click();
     EXPECT_EQ(stored(Field::Track), "7");
     EXPECT_EQ(dialogs.shown.back().text, "Currently playing song linked to " + *stored(Field::Gamename));

@@ -33,7 +33,7 @@ TEST(MapperNeed, DatabaseTypesBecomeOneOfTheSixItemsOrNone)
         {"KoeiSRAM32", Mega, "no equivalent"},
         {"ASCII16SRAM2", Mega, "no equivalent"},
     };
-    const auto items = Form1Controls::mapperTypes();
+    const auto& items = rowOf(optionTable(), "slota").items;
     for (const Case& c : cases) {
         const MapperNeed need = mapperNeed(c.type, c.size);
         const std::string got = need.kind == MapperNeed::Kind::Item     ? items.at(static_cast<std::size_t>(need.item))
@@ -45,13 +45,13 @@ TEST(MapperNeed, DatabaseTypesBecomeOneOfTheSixItemsOrNone)
 
 class CartridgeIdentity : public FormFixture {
 protected:
-    static constexpr const char* Knight = "C:\\GAMES\\KNIGHT.ROM";
+    static constexpr const char* Knight = "/GAMES/KNIGHT.ROM";
     static constexpr const char* KnightSha1 = "1111111111111111111111111111111111111111";
 
     CartridgeIdentity()
     {
         for (const char* game : {"KNIGHT.ROM", "ZANAC.ROM"})
-            files.addFile(std::string("C:\\GAMES\\") + game);
+            files.addFile(std::string("/GAMES/") + game);
         software.databaseState = State::Ready;
         software.roms[Knight] = {128 * 1024, KnightSha1};
         software.dumps[KnightSha1] = {"Knightmare", "Konami", "1986", "KonamiSCC"};

@@ -18,12 +18,10 @@ namespace fern::test {
 /// What a main window needs around it: fakes of the outside world, a game table on a scratch
 /// file, and the six side forms.
 struct FakeWorld {
-    explicit FakeWorld(char separator) : files(separator) {}
-
     /// The main window on this world, made but not started.
     std::unique_ptr<TForm1> makeForm(const StartUp& startUp)
     {
-        paths = AppPaths(startUp.applicationDirectory, startUp.separator);
+        paths = AppPaths(startUp.applicationDirectory);
         return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software},
                                         startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space});
     }
@@ -37,7 +35,7 @@ struct FakeWorld {
     ScratchTable table;
     FakeSoftware software;
     /// The application directory of the last form made; the about box finds its pictures there.
-    AppPaths paths{"/", '/'};
+    AppPaths paths{"/"};
     PictureFiles pictureFiles{paths, files, pictures};
     Treader reader;
     TForm3 about{shell, pictureFiles};

@@ -126,7 +126,6 @@ class FakeMidi final : public MidiPlayer {
 public:
     void setFileName(const std::string& path) override { fileName_ = path; }
     const std::string& fileName() const override { return fileName_; }
-    void setAutomaticDeviceType() override { ++automaticDeviceTypes; }
     void open() override
     {
         if (mode_ == Playing)
@@ -175,7 +174,6 @@ public:
     Mode mode_ = NotReady;
     std::string fileName_;
     std::vector<std::string> opened;
-    int automaticDeviceTypes = 0;
     int plays = 0;
     int stops = 0;
     /// Notices owed for plays that a stop, an open or another play ended (the fake gives them
@@ -183,11 +181,9 @@ public:
     int pendingNotices = 0;
 };
 
-/// An in-memory file system whose paths use a chosen separator, so tests can use the program's
-/// documented paths ("C:\FRONT\settings.CFG") byte for byte.
+/// An in-memory file system.
 class FakeFileSystem final : public FileSystem {
 public:
-    explicit FakeFileSystem(char separator = '\\') : m_separator(separator) {}
 
     void addFile(const std::string& path, std::string bytes = {})
     {
@@ -218,7 +214,7 @@ public:
     {
         if (failWrites || readOnly.count(path))
             return false;
-        const auto cut = path.rfind(m_separator);
+        const auto cut = path.rfind('/');
         if (cut != std::string::npos && !isDirectory(path.substr(0, cut + 1)))
             return false;
         files[path] = bytes;
@@ -231,7 +227,7 @@ public:
         if (!directories.count(dir) || unreadable.count(dir))
             return std::nullopt;
         std::vector<DirEntry> out;
-        const std::string prefix = dir.back() == m_separator ? dir : dir + m_separator;
+        const std::string prefix = dir.back() == '/' ? dir : dir + '/';
         for (const auto& [path, bytes] : files)
             if (isChild(path, prefix))
                 out.push_back({path.substr(prefix.size()), DirEntry::Kind::File});
@@ -258,22 +254,21 @@ private:
     std::string trimmed(const std::string& path) const
     {
         std::string out = path;
-        // A root keeps its separator ("C:\", "/"); other directories lose it.
-        while (out.size() > 1 && out.back() == m_separator && out[out.size() - 2] != ':')
+        // The root keeps its '/'; other directories lose it.
+        while (out.size() > 1 && out.back() == '/')
             out.pop_back();
         return out;
     }
     bool isChild(const std::string& path, const std::string& prefix) const
     {
         return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-               path.find(m_separator, prefix.size()) == std::string::npos;
+               path.find('/', prefix.size()) == std::string::npos;
     }
     void addParents(const std::string& path)
     {
-        for (auto cut = path.find(m_separator); cut != std::string::npos; cut = path.find(m_separator, cut + 1))
+        for (auto cut = path.find('/'); cut != std::string::npos; cut = path.find('/', cut + 1))
             directories.insert(trimmed(path.substr(0, cut + 1)));
     }
-    char m_separator;
 };
 
 /// Pictures are fine when the file exists in the fake file system and begins like its format.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "msx/form1.h"
-#include "settings/settings_fields.h"
 
 #include <string>
 #include <vector>
@@ -12,19 +11,15 @@ namespace fern::test {
 /// every slider stands in its range, and the speed label follows its slider. Empty when all hold.
 inline std::string settingsInvariantBroken(const TForm1& form)
 {
-    std::vector<const TrackBar*> sliders{&form.volbar, &form.TrackBar1};
-    for (const SettingsField& field : SettingsFields) {
-        if (field.slider) {
-            sliders.push_back(&(form.*field.slider));
-            continue;
+    for (const OptionRow& row : form.table()) {
+        if (row.kind == OptionRow::Kind::List) {
+            const Combo& list = form.list(row);
+            if (list.itemIndex() < -1 || list.itemIndex() >= list.count())
+                return list.name() + " index " + std::to_string(list.itemIndex());
+        } else if (const TrackBar& bar = form.slider(row); bar.position() < bar.min() || bar.position() > bar.max()) {
+            return bar.name() + " position " + std::to_string(bar.position());
         }
-        const Combo& list = form.*field.list;
-        if (list.itemIndex() < -1 || list.itemIndex() >= list.count())
-            return list.name() + " index " + std::to_string(list.itemIndex());
     }
-    for (const TrackBar* bar : sliders)
-        if (bar->position() < bar->min() || bar->position() > bar->max())
-            return bar->name() + " position " + std::to_string(bar->position());
     if (form.speedlabel.caption() != std::to_string(form.TrackBar1.position()))
         return "speed label " + form.speedlabel.caption();
     if (form.editline.text().find_first_of("\r\n") != std::string::npos)

@@ -11,15 +11,14 @@
 namespace {
 
 struct Harness : fern::test::FakeWorld {
-    Harness() : FakeWorld('\\')
+    Harness()
     {
-        files.addFile("C:\\FRONT\\images\\msx1.bmp", "BM");
-        files.addFile("C:\\FRONT\\images\\msx2.bmp", "BM");
-        files.addFile("C:\\FRONT\\images\\msx2plus.bmp", "BM");
+        files.addFile("/FRONT/images/msx1.bmp", "BM");
+        files.addFile("/FRONT/images/msx2.bmp", "BM");
+        files.addFile("/FRONT/images/msx2plus.bmp", "BM");
         fern::StartUp startUp;
-        startUp.applicationDirectory = "C:\\FRONT\\";
-        startUp.separator = '\\';
-        startUp.startDirectory = "C:\\";
+        startUp.applicationDirectory = "/FRONT/";
+        startUp.startDirectory = "/";
         form = makeForm(startUp);
         form->FormCreate();
     }
@@ -31,7 +30,7 @@ struct Harness : fern::test::FakeWorld {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Harness harness;
-    harness.files.files["C:\\FRONT\\settings.CFG"] = std::string(reinterpret_cast<const char*>(data), size);
+    harness.files.files["/FRONT/settings.CFG"] = std::string(reinterpret_cast<const char*>(data), size);
     try {
         harness.form->LoadknopClick();
     } catch (const fern::Error&) {

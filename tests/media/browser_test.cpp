@@ -8,11 +8,11 @@ protected:
     Browser()
     {
         for (const char* name : {"KNIGHT.ROM", "aleste.rom", "Zanac.Rom", "GAME.DSK", "notes.txt", ".hidden.rom"})
-            files.addFile(std::string("C:\\GAMES\\") + name);
-        files.addDirectory("C:\\GAMES\\Konami");
-        files.addDirectory("C:\\GAMES\\.cache");
-        files.addFile("C:\\GAMES\\Konami\\NEMESIS.ROM");
-        files.others.insert("C:\\GAMES\\broken.rom");
+            files.addFile(std::string("/GAMES/") + name);
+        files.addDirectory("/GAMES/Konami");
+        files.addDirectory("/GAMES/.cache");
+        files.addFile("/GAMES/Konami/NEMESIS.ROM");
+        files.others.insert("/GAMES/broken.rom");
     }
     void show()
     {
@@ -40,9 +40,9 @@ TEST_F(Browser, FirstFillWithNothingSelectedLeavesSlotOneEmpty)
 {
     show();
     EXPECT_EQ(form->editname.text(), "*.rom");
-    EXPECT_EQ(form->CurrentMedium, "*.rom");
+    EXPECT_EQ(form->media().CurrentMedium, "*.rom");
     EXPECT_EQ(form->slotatext.caption(), "None");
-    EXPECT_EQ(form->SlotAPath, "");
+    EXPECT_EQ(form->media().SlotAPath, "");
     EXPECT_EQ(form->FileListBox1.itemIndex(), -1);
 }
 
@@ -50,11 +50,11 @@ TEST_F(Browser, PickingARomFillsSlotOneAndRebuildsTheLine)
 {
     show();
     pick("KNIGHT.ROM");
-    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/KNIGHT.ROM");
     EXPECT_EQ(form->slotatext.caption(), "KNIGHT.ROM");
-    EXPECT_EQ(form->CurrentMedium, "KNIGHT.ROM");
+    EXPECT_EQ(form->media().CurrentMedium, "KNIGHT.ROM");
     EXPECT_EQ(form->editname.text(), "KNIGHT.ROM");
-    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM -diska", 0), 0u);
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM -diska", 0), 0u);
 }
 
 TEST_F(Browser, ASecondRomReplacesTheFirstAndLeavesSlotTwo)
@@ -64,8 +64,8 @@ TEST_F(Browser, ASecondRomReplacesTheFirstAndLeavesSlotTwo)
     form->BitBtn1.click();
     pick("aleste.rom");
     pick("Zanac.Rom");
-    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\Zanac.Rom");
-    EXPECT_EQ(form->SlotBPath, " C:\\GAMES\\KNIGHT.ROM");
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/Zanac.Rom");
+    EXPECT_EQ(form->media().SlotBPath, " /GAMES/KNIGHT.ROM");
 }
 
 TEST_F(Browser, PickingTheSelectedFileAgainRunsNothing)
@@ -82,9 +82,9 @@ TEST_F(Browser, ChangingFolderKeepsAFilledSlotAndRebuilds)
     show();
     pick("KNIGHT.ROM");
     form->editline.setText("stale");
-    form->DirectoryListBox1.setDirectory("C:\\GAMES\\Konami");
-    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
-    EXPECT_EQ(form->CurrentMedium, "KNIGHT.ROM");
+    form->DirectoryListBox1.setDirectory("/GAMES/Konami");
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/KNIGHT.ROM");
+    EXPECT_EQ(form->media().CurrentMedium, "KNIGHT.ROM");
     EXPECT_NE(form->editline.text(), "stale");
     EXPECT_EQ(form->FileListBox1.items(), std::vector<std::string>{"NEMESIS.ROM"});
 }
@@ -92,21 +92,21 @@ TEST_F(Browser, ChangingFolderKeepsAFilledSlotAndRebuilds)
 TEST_F(Browser, ChangingFolderWithAnEmptySlotLeavesItEmpty)
 {
     show();
-    form->DirectoryListBox1.setDirectory("C:\\GAMES\\Konami");
-    EXPECT_EQ(form->SlotAPath, "");
-    EXPECT_EQ(form->CurrentMedium, "*.rom");
+    form->DirectoryListBox1.setDirectory("/GAMES/Konami");
+    EXPECT_EQ(form->media().SlotAPath, "");
+    EXPECT_EQ(form->media().CurrentMedium, "*.rom");
     EXPECT_EQ(form->slotatext.caption(), "None");
 }
 
 TEST_F(Browser, DiskFilterWithTheDefaultDriveAResetsBothDrives)
 {
     show();
-    form->DiskBPath = "C:\\GAMES\\OTHER.DSK";
+    form->media().DiskBPath = "/GAMES/OTHER.DSK";
     form->diskbtext.setCaption("OTHER.DSK");
     filter(1);
-    EXPECT_EQ(form->CurrentMedium, "*.dsk");
-    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
-    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\driveb.dsk");
+    EXPECT_EQ(form->media().CurrentMedium, "*.dsk");
+    EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
+    EXPECT_EQ(form->media().DiskBPath, "/FRONT/disks/driveb.dsk");
     EXPECT_EQ(form->diskbtext.caption(), "driveb.dsk");
 }
 
@@ -118,9 +118,9 @@ TEST_F(Browser, DiskFilterWithAChosenImageChangesOnlyTheListAndExplainsWithTips)
     filter(0);
     form->Showtips1.click();
     filter(1);
-    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\GAME.DSK");
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/GAME.DSK");
     EXPECT_EQ(form->diskatext.caption(), "GAME.DSK");
-    EXPECT_EQ(form->CurrentMedium, "*.rom") << "set when the rom filter came back with slot 1 empty";
+    EXPECT_EQ(form->media().CurrentMedium, "*.rom") << "set when the rom filter came back with slot 1 empty";
     EXPECT_EQ(tips.Memo1.lines(),
               (std::vector<std::string>{"MSX-Roms are cartridge images.", "MSX-Disks are floppy images.",
                                         "The extension used for these images", "are <filename>.dsk and <filename>.rom",
@@ -135,26 +135,26 @@ TEST_F(Browser, DiskAndCartridgeBothReachTheLine)
     pick("KNIGHT.ROM");
     filter(1);
     pick("GAME.DSK");
-    EXPECT_EQ(form->CurrentMedium, "GAME.DSK");
-    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM -diska C:\\GAMES\\GAME.DSK -diskb", 0), 0u);
+    EXPECT_EQ(form->media().CurrentMedium, "GAME.DSK");
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM -diska /GAMES/GAME.DSK -diskb", 0), 0u);
 }
 
 TEST_F(Browser, DiskArgumentSurvivesTheFirstFill)
 {
-    make({"C:\\GAMES\\GAME.DSK"});
+    make({"/GAMES/GAME.DSK"});
     form->FormCreate();
     form->firstShown();
-    EXPECT_EQ(form->CurrentMedium, "*.rom");
-    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\GAME.DSK");
+    EXPECT_EQ(form->media().CurrentMedium, "*.rom");
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/GAME.DSK");
 }
 
 TEST_F(Browser, FullFileNameAddsNoSecondSeparatorAtARoot)
 {
-    files.addFile("D:\\ROOT.ROM");
+    files.addFile("/media/d/ROOT.ROM");
     show();
-    form->DirectoryListBox1.setDirectory("D:\\");
+    form->DirectoryListBox1.setDirectory("/media/d/");
     form->FileListBox1.select(0);
-    EXPECT_EQ(form->SlotAPath, "D:\\ROOT.ROM");
+    EXPECT_EQ(form->media().SlotAPath, "/media/d/ROOT.ROM");
 }
 
 TEST_F(Browser, DirectoryListShowsAncestorsThenVisibleSubfolders)
@@ -162,40 +162,40 @@ TEST_F(Browser, DirectoryListShowsAncestorsThenVisibleSubfolders)
     show();
     const auto& items = form->DirectoryListBox1.items();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].caption, "C:\\");
+    EXPECT_EQ(items[0].caption, "/");
     EXPECT_EQ(items[1].caption, "GAMES");
     EXPECT_EQ(items[2].caption, "Konami");
-    EXPECT_EQ(items[2].path, "C:\\GAMES\\Konami");
+    EXPECT_EQ(items[2].path, "/GAMES/Konami");
     EXPECT_EQ(form->DirectoryListBox1.currentIndex(), 1);
     form->DirectoryListBox1.open(2);
-    EXPECT_EQ(form->FileListBox1.directory(), "C:\\GAMES\\Konami");
+    EXPECT_EQ(form->FileListBox1.directory(), "/GAMES/Konami");
     form->DirectoryListBox1.open(0);
-    EXPECT_EQ(form->FileListBox1.directory(), "C:\\");
+    EXPECT_EQ(form->FileListBox1.directory(), "/");
 }
 
 TEST_F(Browser, ChoosingAVolumeReturnsToItsLastFolderElseItsRoot)
 {
-    files.addDirectory("D:\\MSX");
+    files.addDirectory("/media/d/MSX");
     show();
     EXPECT_EQ(form->DriveComboBox1.itemIndex(), 0);
     form->DriveComboBox1.choose(1);
-    EXPECT_EQ(form->FileListBox1.directory(), "D:\\");
-    form->DirectoryListBox1.setDirectory("D:\\MSX");
+    EXPECT_EQ(form->FileListBox1.directory(), "/media/d");
+    form->DirectoryListBox1.setDirectory("/media/d/MSX");
     form->DriveComboBox1.choose(0);
-    EXPECT_EQ(form->FileListBox1.directory(), "C:\\GAMES");
+    EXPECT_EQ(form->FileListBox1.directory(), "/GAMES");
     form->DriveComboBox1.choose(1);
-    EXPECT_EQ(form->FileListBox1.directory(), "D:\\MSX");
+    EXPECT_EQ(form->FileListBox1.directory(), "/media/d/MSX");
 }
 
 TEST_F(Browser, UnreadableOrVanishedFoldersLeaveUsableEmptyLists)
 {
-    files.unreadable.insert("C:\\GAMES\\Konami");
+    files.unreadable.insert("/GAMES/Konami");
     show();
-    form->DirectoryListBox1.setDirectory("C:\\GAMES\\Konami");
+    form->DirectoryListBox1.setDirectory("/GAMES/Konami");
     EXPECT_TRUE(form->FileListBox1.items().empty());
     EXPECT_EQ(form->DirectoryListBox1.items().size(), 3u) << "the way back up stays";
     form->DirectoryListBox1.open(1);
-    files.remove("C:\\GAMES");
+    files.remove("/GAMES");
     form->Refresh1.click();
     EXPECT_TRUE(form->FileListBox1.items().empty());
     EXPECT_TRUE(dialogs.shown.empty());
@@ -204,7 +204,7 @@ TEST_F(Browser, UnreadableOrVanishedFoldersLeaveUsableEmptyLists)
 TEST_F(Browser, RefreshShowsFilesAddedSinceTheLastRead)
 {
     show();
-    files.addFile("C:\\GAMES\\NEW.ROM");
+    files.addFile("/GAMES/NEW.ROM");
     EXPECT_EQ(indexOf("NEW.ROM"), 3);
     form->Refresh1.click();
     EXPECT_EQ(indexOf("NEW.ROM"), 2);
@@ -213,10 +213,10 @@ TEST_F(Browser, RefreshShowsFilesAddedSinceTheLastRead)
 TEST_F(Browser, NamesWithBlanksQuotesAndOtherBytesPassUnchanged)
 {
     const std::string name = "King's \"Valley\" \xC3\xA9t\xE9.rom";
-    files.addFile("C:\\GAMES\\" + name);
+    files.addFile("/GAMES/" + name);
     show();
     pick(name);
-    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\" + name);
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/" + name);
     EXPECT_EQ(form->slotatext.caption(), name);
 }
 

@@ -7,9 +7,9 @@ class Slots : public FormFixture {
 protected:
     Slots()
     {
-        files.addFile("C:\\GAMES\\A.ROM");
-        files.addFile("C:\\GAMES\\B.ROM");
-        files.addFile("C:\\GAMES\\X.DSK");
+        files.addFile("/GAMES/A.ROM");
+        files.addFile("/GAMES/B.ROM");
+        files.addFile("/GAMES/X.DSK");
         started();
         form->firstShown();
     }
@@ -26,7 +26,7 @@ TEST_F(Slots, MoveWithSlotOneEmptyOnlyRebuilds)
 {
     form->editline.setText("stale");
     form->BitBtn1.click();
-    EXPECT_EQ(form->SlotBPath, "");
+    EXPECT_EQ(form->media().SlotBPath, "");
     EXPECT_EQ(form->slotbtext.caption(), "None");
     EXPECT_NE(form->editline.text(), "stale");
 }
@@ -35,12 +35,12 @@ TEST_F(Slots, MoveTakesTheCartridgeIntoSlotTwoWithALeadingBlank)
 {
     pickRom(0);
     form->BitBtn1.click();
-    EXPECT_EQ(form->SlotAPath, "");
-    EXPECT_EQ(form->SlotBPath, " C:\\GAMES\\A.ROM");
+    EXPECT_EQ(form->media().SlotAPath, "");
+    EXPECT_EQ(form->media().SlotBPath, " /GAMES/A.ROM");
     EXPECT_EQ(form->slotatext.caption(), "None");
     EXPECT_EQ(form->slotbtext.caption(), "A.ROM");
-    EXPECT_EQ(form->CurrentMedium, "A.ROM");
-    EXPECT_TRUE(lineStartsWith(" C:\\GAMES\\A.ROM -diska "));
+    EXPECT_EQ(form->media().CurrentMedium, "A.ROM");
+    EXPECT_TRUE(lineStartsWith(" /GAMES/A.ROM -diska "));
 }
 
 TEST_F(Slots, ASecondMoveReplacesSlotTwo)
@@ -49,7 +49,7 @@ TEST_F(Slots, ASecondMoveReplacesSlotTwo)
     form->BitBtn1.click();
     pickRom(1);
     form->BitBtn1.click();
-    EXPECT_EQ(form->SlotBPath, " C:\\GAMES\\B.ROM");
+    EXPECT_EQ(form->media().SlotBPath, " /GAMES/B.ROM");
     EXPECT_EQ(form->slotbtext.caption(), "B.ROM");
 }
 
@@ -59,12 +59,12 @@ TEST_F(Slots, ClearButtonsEmptyTheSlots)
     form->BitBtn1.click();
     pickRom(1);
     form->Clear2.click();
-    EXPECT_EQ(form->SlotBPath, "");
+    EXPECT_EQ(form->media().SlotBPath, "");
     EXPECT_EQ(form->slotbtext.caption(), "None");
     form->Clear1.click();
-    EXPECT_EQ(form->SlotAPath, "");
+    EXPECT_EQ(form->media().SlotAPath, "");
     EXPECT_EQ(form->slotatext.caption(), "None");
-    EXPECT_EQ(form->CurrentMedium, "None");
+    EXPECT_EQ(form->media().CurrentMedium, "None");
     EXPECT_EQ(form->databaseline.caption(), "None");
     EXPECT_TRUE(lineStartsWith(" -diska "));
 }
@@ -73,19 +73,19 @@ TEST_F(Slots, ClearingSlotOneForgetsTheMediumEvenWithADiskInDriveA)
 {
     pickDisk();
     form->Clear1.click();
-    EXPECT_EQ(form->CurrentMedium, "None");
-    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\X.DSK");
+    EXPECT_EQ(form->media().CurrentMedium, "None");
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/X.DSK");
 }
 
 TEST_F(Slots, DriveButtonsRestoreTheDefaultImages)
 {
     pickDisk();
     form->Button1.click();
-    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
     EXPECT_EQ(form->diskatext.caption(), "drivea.dsk");
-    EXPECT_EQ(form->CurrentMedium, "X.DSK") << "the removed image stays the current medium";
+    EXPECT_EQ(form->media().CurrentMedium, "X.DSK") << "the removed image stays the current medium";
     form->Button3.click();
-    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\driveb.dsk ");
+    EXPECT_EQ(form->media().DiskBPath, "/FRONT/disks/driveb.dsk ");
     EXPECT_NE(form->editline.text().find("driveb.dsk  -rom"), std::string::npos) << "two blanks after drive B";
 }
 
@@ -93,17 +93,17 @@ TEST_F(Slots, MovingDriveAPutsItsImageIntoDriveB)
 {
     pickDisk();
     form->BitBtn2.click();
-    EXPECT_EQ(form->DiskBPath, "C:\\GAMES\\X.DSK");
+    EXPECT_EQ(form->media().DiskBPath, "/GAMES/X.DSK");
     EXPECT_EQ(form->diskbtext.caption(), "X.DSK");
-    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
     EXPECT_EQ(form->diskatext.caption(), "drivea.dsk");
-    EXPECT_EQ(form->CurrentMedium, "X.DSK");
+    EXPECT_EQ(form->media().CurrentMedium, "X.DSK");
 }
 
 TEST_F(Slots, MovingTheDefaultDriveACopiesTheDefaultIntoDriveB)
 {
     form->BitBtn2.click();
-    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(form->media().DiskBPath, "/FRONT/disks/drivea.dsk");
     EXPECT_EQ(form->diskbtext.caption(), "drivea.dsk");
 }
 
@@ -135,11 +135,11 @@ class Drops : public FormFixture {};
 
 TEST_F(Drops, ADroppedFileGoesWhereItsTargetAndExtensionSayAndNowhereElse)
 {
-    const std::string rom = "D:\\MORE\\Game Two.rom", disk = "D:\\MORE\\disk.DSK";
+    const std::string rom = "/media/d/MORE/Game Two.rom", disk = "/media/d/MORE/disk.DSK";
     files.addFile(rom);
     files.addFile(disk);
-    files.addFile("D:\\MORE\\notes.txt");
-    files.addDirectory("D:\\MORE\\folder.rom");
+    files.addFile("/media/d/MORE/notes.txt");
+    files.addDirectory("/media/d/MORE/folder.rom");
     const struct {
         DropTarget target;
         std::string path;
@@ -158,9 +158,9 @@ TEST_F(Drops, ADroppedFileGoesWhereItsTargetAndExtensionSayAndNowhereElse)
         // Refused: the wrong kind for the place, no game file, a folder, a file that is gone.
         {DropTarget::Slot1, disk, "None", "None", "drivea.dsk", "driveb.dsk", "-"},
         {DropTarget::DriveB, rom, "None", "None", "drivea.dsk", "driveb.dsk", "-"},
-        {DropTarget::Window, "D:\\MORE\\notes.txt", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
-        {DropTarget::Slot2, "D:\\MORE\\folder.rom", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
-        {DropTarget::Window, "D:\\MORE\\gone.rom", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::Window, "/media/d/MORE/notes.txt", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::Slot2, "/media/d/MORE/folder.rom", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
+        {DropTarget::Window, "/media/d/MORE/gone.rom", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
     };
     for (const auto& c : cases) {
         started();
@@ -186,7 +186,7 @@ TEST_F(Drops, ADroppedFileGoesWhereItsTargetAndExtensionSayAndNowhereElse)
 
 TEST_F(Drops, ACartridgeDroppedOnSlotOneIsIdentifiedAsAPickedOneIs)
 {
-    const std::string rom = "D:\\MORE\\KNIGHT.ROM";
+    const std::string rom = "/media/d/MORE/KNIGHT.ROM";
     files.addFile(rom);
     software.databaseState = SoftwareDatabase::State::Ready;
     software.roms[rom] = {128 * 1024, "abc"};

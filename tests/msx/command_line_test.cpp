@@ -40,30 +40,30 @@ protected:
 TEST_F(CommandLine, DefaultSettingsWithEmptySlotsGiveTheLineThatBeginsWithABlank)
 {
     EXPECT_EQ(form->editline.text(),
-              " -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk -rom 0,0 -sq 5 -volume 15"
+              " -diska /FRONT/disks/drivea.dsk -diskb /FRONT/disks/driveb.dsk -rom 0,0 -sq 5 -volume 15"
               " -video 0 -scc 0 -chipset 255 -sound 255 -tape msx.cas -verbose 0");
 }
 
 TEST_F(CommandLine, EveryOptionAwayFromItsDefaultGivesEverySwitchInItsOrder)
 {
-    form->SlotAPath = "C:\\GAMES\\KNIGHT.ROM";
+    form->media().SlotAPath = "/GAMES/KNIGHT.ROM";
     form->slotatext.setCaption("KNIGHT.ROM");
     chooseAll({0, 1, 2, 1, 2, 5, 2, 3, 1, 1, 3, 1, 1, 1, 3}, 3, 10, 150);
     EXPECT_EQ(form->editline.text(),
-              "C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk -msx1"
+              "/GAMES/KNIGHT.ROM -diska /FRONT/disks/drivea.dsk -diskb /FRONT/disks/driveb.dsk -msx1"
               " -rom 2,5 -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16 -sprite 1"
               " -adjust 3 -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0");
 }
 
 TEST_F(CommandLine, TwoCartridgesAreWrittenSideBySideBeforeTheDrives)
 {
-    files.addFile("C:\\GAMES\\A.ROM");
-    files.addFile("C:\\GAMES\\B.ROM");
+    files.addFile("/GAMES/A.ROM");
+    files.addFile("/GAMES/B.ROM");
     form->firstShown();
     form->FileListBox1.select(1); // B.ROM
     form->BitBtn1.click();
     form->FileListBox1.select(0); // A.ROM
-    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\A.ROM C:\\GAMES\\B.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/A.ROM /GAMES/B.ROM -diska /FRONT/disks/drivea.dsk", 0), 0u);
 }
 
 TEST_F(CommandLine, OptionalSwitchesAppearOnlyAwayFromTheirDefault)
@@ -85,28 +85,28 @@ TEST_F(CommandLine, OptionalSwitchesAppearOnlyAwayFromTheirDefault)
 TEST_F(CommandLine, EachListMapsItsItemsToItsSwitch)
 {
     struct Case {
-        Combo TForm1::*combo;
+        const char* control;
         int index;
         const char* name;
         const char* expected;
     };
     const Case cases[] = {
-        {&TForm1::computer, 0, "-msx1", " -msx1"},       {&TForm1::computer, 1, "-msx", ""},
-        {&TForm1::computer, 2, "-msx2+", " -msx2+"},     {&TForm1::Sram, 0, "-ram", ""},
-        {&TForm1::Sram, 1, "-ram", " -ram 16"},          {&TForm1::Sram, 2, "-ram", " -ram 32"},
-        {&TForm1::Svram, 1, "-vram", " -vram 16"},       {&TForm1::Svram, 0, "-vram", ""},
-        {&TForm1::freq, 1, "-ifreq", " -ifreq 60"},      {&TForm1::freq, 0, "-ifreq", ""},
-        {&TForm1::FMPACselect, 1, "-fmpac", " -fmpac 1"}, {&TForm1::FMPACselect, 0, "-fmpac", ""},
-        {&TForm1::sccselect, 1, "-scc", " -scc 1"},      {&TForm1::sccselect, 0, "-scc", " -scc 0"},
-        {&TForm1::spritegroup, 1, "-sprite", " -sprite 1"}, {&TForm1::vdpgroup, 2, "-adjust", " -adjust 2"},
-        {&TForm1::vdpgroup, 0, "-adjust", ""},           {&TForm1::sadapter, 0, "-chipset", " -chipset 1"},
-        {&TForm1::sadapter, 1, "-chipset", " -chipset 2"}, {&TForm1::vgabox, 1, "-modeswitch", " -modeswitch 1"},
-        {&TForm1::syncbox, 1, "-sync", " -sync 1"},      {&TForm1::scrd, 0, "-sound", " -sound 0"},
-        {&TForm1::scrd, 5, "-sound", " -sound 5"},       {&TForm1::scrd, 6, "-sound", " -sound 255"},
-        {&TForm1::resolutie, 3, "-video", " -video 3"},  {&TForm1::slotb, 4, "-rom", " -rom 0,4"},
+        {"computer", 0, "-msx1", " -msx1"},       {"computer", 1, "-msx", ""},
+        {"computer", 2, "-msx2+", " -msx2+"},     {"Sram", 0, "-ram", ""},
+        {"Sram", 1, "-ram", " -ram 16"},          {"Sram", 2, "-ram", " -ram 32"},
+        {"Svram", 1, "-vram", " -vram 16"},       {"Svram", 0, "-vram", ""},
+        {"freq", 1, "-ifreq", " -ifreq 60"},      {"freq", 0, "-ifreq", ""},
+        {"FMPACselect", 1, "-fmpac", " -fmpac 1"}, {"FMPACselect", 0, "-fmpac", ""},
+        {"sccselect", 1, "-scc", " -scc 1"},      {"sccselect", 0, "-scc", " -scc 0"},
+        {"spritegroup", 1, "-sprite", " -sprite 1"}, {"vdpgroup", 2, "-adjust", " -adjust 2"},
+        {"vdpgroup", 0, "-adjust", ""},           {"sadapter", 0, "-chipset", " -chipset 1"},
+        {"sadapter", 1, "-chipset", " -chipset 2"}, {"vgabox", 1, "-modeswitch", " -modeswitch 1"},
+        {"syncbox", 1, "-sync", " -sync 1"},      {"scrd", 0, "-sound", " -sound 0"},
+        {"scrd", 5, "-sound", " -sound 5"},       {"scrd", 6, "-sound", " -sound 255"},
+        {"resolutie", 3, "-video", " -video 3"},  {"slotb", 4, "-rom", " -rom 0,4"},
     };
     for (const auto& c : cases) {
-        Combo& combo = (*form).*c.combo;
+        Combo& combo = form->list(rowOf(optionTable(), c.control));
         const int before = combo.itemIndex();
         combo.choose(c.index);
         EXPECT_EQ(piece(c.name), c.expected) << combo.name() << " " << c.index;
@@ -126,31 +126,31 @@ TEST_F(CommandLine, ListsWithoutSelectionWriteMinusOneOrNothing)
 
 TEST_F(CommandLine, DiskMaskInDriveALabelResetsBothDrives)
 {
-    form->DiskAPath = "C:\\GAMES\\A.DSK";
-    form->DiskBPath = "C:\\GAMES\\B.DSK";
+    form->media().DiskAPath = "/GAMES/A.DSK";
+    form->media().DiskBPath = "/GAMES/B.DSK";
     form->diskbtext.setCaption("B.DSK");
     form->diskatext.setCaption("*.dsk");
     form->linecreate();
-    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
-    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\driveb.dsk");
+    EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
+    EXPECT_EQ(form->media().DiskBPath, "/FRONT/disks/driveb.dsk");
     EXPECT_EQ(form->diskatext.caption(), "drivea.dsk");
     EXPECT_EQ(form->diskbtext.caption(), "driveb.dsk");
 }
 
 TEST_F(CommandLine, RomMaskInSlotLabelBecomesNoneWhileItsPathStillLeads)
 {
-    form->SlotAPath = "C:\\GAMES\\OLD.ROM";
+    form->media().SlotAPath = "/GAMES/OLD.ROM";
     form->slotatext.setCaption("*.rom");
     form->linecreate();
     EXPECT_EQ(form->slotatext.caption(), "None");
-    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\OLD.ROM -diska ", 0), 0u);
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/OLD.ROM -diska ", 0), 0u);
 }
 
 TEST_F(CommandLine, PathsWithBlanksAreWrittenUnquoted)
 {
-    form->SlotAPath = "C:\\MY GAMES\\KING'S VALLEY.ROM";
+    form->media().SlotAPath = "/MY GAMES/KING'S VALLEY.ROM";
     form->linecreate();
-    EXPECT_EQ(form->editline.text().rfind("C:\\MY GAMES\\KING'S VALLEY.ROM -diska C:\\FRONT", 0), 0u);
+    EXPECT_EQ(form->editline.text().rfind("/MY GAMES/KING'S VALLEY.ROM -diska /FRONT", 0), 0u);
 }
 
 TEST_F(CommandLine, SoundPicturesFollowTheirLists)

@@ -6,7 +6,7 @@ namespace {
 class Launch : public FormFixture {
 protected:
     Launch() { started(); }
-    const std::string optionFile = "C:\\FRONT\\FERN.CFG";
+    const std::string optionFile = "/FRONT/FERN.CFG";
 };
 
 TEST_F(Launch, WritesTheLineWithCrLfAndStartsTheEmulatorWithTheOptionFile)
@@ -14,12 +14,12 @@ TEST_F(Launch, WritesTheLineWithCrLfAndStartsTheEmulatorWithTheOptionFile)
     form->startknop.click();
     EXPECT_EQ(files.files.at(optionFile), form->editline.text() + "\r\n");
     ASSERT_EQ(launcher.starts.size(), 1u);
-    EXPECT_EQ(launcher.starts[0].program, "C:\\FRONT\\emulator\\fmsx-dos.exe");
-    EXPECT_EQ(launcher.starts[0].arguments, std::vector<std::string>{"@C:\\FRONT\\FERN.CFG"});
-    EXPECT_EQ(launcher.starts[0].workingDirectory, "C:\\GAMES");
-    EXPECT_EQ(form->start.text(), "C:\\FRONT\\emulator\\fmsx-dos.exe @C:\\FRONT\\FERN.CFG");
+    EXPECT_EQ(launcher.starts[0].program, "/FRONT/emulator/fmsx-dos.exe");
+    EXPECT_EQ(launcher.starts[0].arguments, std::vector<std::string>{"@/FRONT/FERN.CFG"});
+    EXPECT_EQ(launcher.starts[0].workingDirectory, "/GAMES");
+    EXPECT_EQ(form->start.text(), "/FRONT/emulator/fmsx-dos.exe @/FRONT/FERN.CFG");
     EXPECT_EQ(form->window.frontRequests(), 1);
-    EXPECT_EQ(form->MusicStoppedByUser, 1);
+    EXPECT_EQ(form->songs().MusicStoppedByUser, 1);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -31,9 +31,9 @@ TEST_F(Launch, WithSlotOneEmptyTheFileBeginsWithABlank)
 
 TEST_F(Launch, WritesWhatTheEditShowsEvenWhenThePlayerTypedIt)
 {
-    form->editline.edit("C:\\GAMES\\MINE.ROM -msx1");
+    form->editline.edit("/GAMES/MINE.ROM -msx1");
     form->startknop.click();
-    EXPECT_EQ(files.files.at(optionFile), "C:\\GAMES\\MINE.ROM -msx1\r\n");
+    EXPECT_EQ(files.files.at(optionFile), "/GAMES/MINE.ROM -msx1\r\n");
 }
 
 TEST_F(Launch, LaunchingTwiceWritesTheSameFileAndStartsTwoEmulators)
@@ -47,14 +47,14 @@ TEST_F(Launch, LaunchingTwiceWritesTheSameFileAndStartsTwoEmulators)
 
 TEST_F(Launch, ChoosingFmsxNamesTheOtherSpellingWhichIsFoundWithoutRegardToCase)
 {
-    files.addFile("C:\\FRONT\\emulator\\fmsx-dos.exe", "#!");
+    files.addFile("/FRONT/emulator/fmsx-dos.exe", "#!");
     form->fMSX1.click();
     EXPECT_EQ(form->EmulatorExe, "fMSX-dos.exe");
     EXPECT_TRUE(form->fMSX1.checked());
     EXPECT_FALSE(form->BrMSX1.checked());
     form->startknop.click();
-    EXPECT_EQ(form->start.text(), "C:\\FRONT\\emulator\\fMSX-dos.exe @C:\\FRONT\\FERN.CFG");
-    EXPECT_EQ(launcher.starts[0].program, "C:\\FRONT\\emulator\\fmsx-dos.exe");
+    EXPECT_EQ(form->start.text(), "/FRONT/emulator/fMSX-dos.exe @/FRONT/FERN.CFG");
+    EXPECT_EQ(launcher.starts[0].program, "/FRONT/emulator/fmsx-dos.exe");
 }
 
 TEST_F(Launch, BrMsxChoiceMovesTheCheckMark)
@@ -74,10 +74,10 @@ TEST_F(Launch, AnEmulatorThatCannotStartIsReportedAfterTheFileIsWritten)
         form->startknop.click();
         FAIL();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Cannot start the emulator C:\\FRONT\\emulator\\fmsx-dos.exe: No such file or directory");
+        EXPECT_STREQ(e.what(), "Cannot start the emulator /FRONT/emulator/fmsx-dos.exe: No such file or directory");
     }
     EXPECT_TRUE(files.files.count(optionFile));
-    EXPECT_EQ(form->start.text(), "C:\\FRONT\\emulator\\fmsx-dos.exe @C:\\FRONT\\FERN.CFG");
+    EXPECT_EQ(form->start.text(), "/FRONT/emulator/fmsx-dos.exe @/FRONT/FERN.CFG");
 }
 
 TEST_F(Launch, AnUnwritableOptionFileEndsTheLaunchBeforeTheStart)
@@ -87,16 +87,16 @@ TEST_F(Launch, AnUnwritableOptionFileEndsTheLaunchBeforeTheStart)
         form->startknop.click();
         FAIL();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Cannot create file C:\\FRONT\\FERN.CFG");
+        EXPECT_STREQ(e.what(), "Cannot create file /FRONT/FERN.CFG");
     }
     EXPECT_EQ(form->start.text(), "None");
     EXPECT_TRUE(launcher.starts.empty());
-    EXPECT_EQ(form->MusicStoppedByUser, 1);
+    EXPECT_EQ(form->songs().MusicStoppedByUser, 1);
 }
 
 TEST_F(Launch, ALineBreakInTheLineIsRefusedAndNothingIsWritten)
 {
-    for (const char* line : {"C:\\GAMES\\A\nB.ROM -msx1", "a\rb"}) {
+    for (const char* line : {"/GAMES/A\nB.ROM -msx1", "a\rb"}) {
         form->editline.edit(line);
         EXPECT_THROW(form->startknop.click(), Error);
         EXPECT_EQ(files.files.count(optionFile), 0u);
@@ -117,16 +117,16 @@ TEST_F(Launch, StopsAPlayingSongAndGoesOnWhenNoneIsOpen)
 TEST_F(Launch, PromptOpensATerminalInTheListedDirectory)
 {
     form->Prompt1.click();
-    EXPECT_EQ(shell.terminals, std::vector<std::string>{"C:\\GAMES"});
+    EXPECT_EQ(shell.terminals, std::vector<std::string>{"/GAMES"});
 }
 
 TEST_F(Launch, TheEmulatorStartsInTheFolderTheBrowserShows)
 {
-    files.addDirectory("D:\\ROMS");
+    files.addDirectory("/media/d/ROMS");
     form->firstShown();
-    form->DirectoryListBox1.setDirectory("D:\\ROMS");
+    form->DirectoryListBox1.setDirectory("/media/d/ROMS");
     form->startknop.click();
-    EXPECT_EQ(launcher.starts[0].workingDirectory, "D:\\ROMS");
+    EXPECT_EQ(launcher.starts[0].workingDirectory, "/media/d/ROMS");
 }
 
 } // namespace

@@ -106,20 +106,20 @@ TEST_F(OptionControls, MachineChoiceShowsItsPicture)
 {
     for (auto [index, file] : {std::pair{0, "msx1.bmp"}, {2, "msx2plus.bmp"}, {1, "msx2.bmp"}}) {
         form->computer.choose(index);
-        EXPECT_EQ(form->cpupic.file(), std::string("C:\\FRONT\\images\\") + file);
+        EXPECT_EQ(form->cpupic.file(), std::string("/FRONT/images/") + file);
     }
 }
 
 TEST_F(OptionControls, MissingMachinePictureEndsTheHandlerBeforeTheRebuild)
 {
-    files.remove(path("images\\msx1.bmp"));
+    files.remove(path("images/msx1.bmp"));
     const std::string before = form->editline.text();
     EXPECT_THROW(
         {
             try {
                 form->computer.choose(0);
             } catch (const Error& e) {
-                EXPECT_STREQ(e.what(), "Cannot open file C:\\FRONT\\images\\msx1.bmp");
+                EXPECT_STREQ(e.what(), "Cannot open file /FRONT/images/msx1.bmp");
                 throw;
             }
         },
@@ -130,7 +130,7 @@ TEST_F(OptionControls, MissingMachinePictureEndsTheHandlerBeforeTheRebuild)
 
 TEST_F(OptionControls, PictureThatIsNoBitmapIsRefused)
 {
-    files.addFile(path("images\\msx1.bmp"), "\x89PNG");
+    files.addFile(path("images/msx1.bmp"), "\x89PNG");
     try {
         form->computer.choose(0);
         FAIL();
@@ -173,7 +173,7 @@ TEST_F(OptionControls, ChangesWithoutSelectedMediumStillRebuildTheLine)
 {
     form->Sram.choose(2);
     EXPECT_NE(form->editline.text().find(" -ram 32"), std::string::npos);
-    EXPECT_EQ(form->RecordInSync, 0);
+    EXPECT_EQ(form->knowledgeBase().RecordInSync, 0);
 }
 
 TEST_F(OptionControls, SoundPicturesFollowTheSoundLists)

@@ -13,10 +13,10 @@ TEST_F(StartUpSequence, WithoutArgumentSlotsAreEmptyAndDrivesHoldTheirDefaults)
 {
     started();
     EXPECT_EQ(form->slotatext.caption(), "None");
-    EXPECT_EQ(form->CurrentMedium, "None");
-    EXPECT_EQ(form->SlotAPath, "");
-    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
-    EXPECT_EQ(form->DiskBPath, "C:\\FRONT\\disks\\driveb.dsk");
+    EXPECT_EQ(form->media().CurrentMedium, "None");
+    EXPECT_EQ(form->media().SlotAPath, "");
+    EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
+    EXPECT_EQ(form->media().DiskBPath, "/FRONT/disks/driveb.dsk");
     EXPECT_EQ(form->diskatext.caption(), "drivea.dsk");
     EXPECT_EQ(form->StartParamExt, "");
     EXPECT_TRUE(dialogs.shown.empty());
@@ -31,12 +31,12 @@ TEST_F(StartUpSequence, SetsTheWindowStateBeforeItIsShown)
     EXPECT_EQ(form->PanelLevel, 1);
     EXPECT_EQ(form->ShowTips, 0);
     EXPECT_EQ(form->TapeFile, "msx.cas");
-    EXPECT_EQ(form->SongCount, 72);
-    EXPECT_GE(form->SongNumber, 1);
-    EXPECT_LE(form->SongNumber, 72);
-    EXPECT_EQ(form->default_.caption(), "C:\\FRONT\\");
+    EXPECT_EQ(form->songs().SongCount, 72);
+    EXPECT_GE(form->songs().SongNumber, 1);
+    EXPECT_LE(form->songs().SongNumber, 72);
+    EXPECT_EQ(form->default_.caption(), "/FRONT/");
     EXPECT_FALSE(form->default_.visible());
-    EXPECT_EQ(form->OpenDialog1.initialDirectory, "C:\\FRONT\\images") << "the pictures' folder as it is spelt";
+    EXPECT_EQ(form->OpenDialog1.initialDirectory, "/FRONT/images") << "the pictures' folder as it is spelt";
     EXPECT_FALSE(form->window.visible()) << "start-up runs before the window is shown";
 }
 
@@ -91,84 +91,84 @@ TEST_F(StartUpSequence, BuildsTheCpuLinesFromTheProcessorsAnswer)
 
 TEST_F(StartUpSequence, RomArgumentGoesIntoSlotOneAndLeadsTheLine)
 {
-    started({"C:\\GAMES\\KNIGHT.ROM"});
-    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
+    started({"/GAMES/KNIGHT.ROM"});
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/KNIGHT.ROM");
     EXPECT_EQ(form->slotatext.caption(), "KNIGHT.ROM");
-    EXPECT_EQ(form->CurrentMedium, "KNIGHT.ROM");
-    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
+    EXPECT_EQ(form->media().CurrentMedium, "KNIGHT.ROM");
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM -diska /FRONT/disks/drivea.dsk", 0), 0u);
 }
 
 TEST_F(StartUpSequence, DiskArgumentGoesIntoDriveA)
 {
-    started({"C:\\GAMES\\SPACE.DSK", "ignored.rom"});
-    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\SPACE.DSK");
+    started({"/GAMES/SPACE.DSK", "ignored.rom"});
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/SPACE.DSK");
     EXPECT_EQ(form->diskatext.caption(), "SPACE.DSK");
-    EXPECT_EQ(form->CurrentMedium, "SPACE.DSK");
-    EXPECT_EQ(form->SlotAPath, "");
+    EXPECT_EQ(form->media().CurrentMedium, "SPACE.DSK");
+    EXPECT_EQ(form->media().SlotAPath, "");
 }
 
 TEST_F(StartUpSequence, OnlyTheExactExtensionsCount)
 {
-    for (const char* argument : {"C:\\GAMES\\A.Rom", "C:\\GAMES\\A.Dsk", "C:\\GAMES\\A.zip", "C:\\GAMES\\A"}) {
+    for (const char* argument : {"/GAMES/A.Rom", "/GAMES/A.Dsk", "/GAMES/A.zip", "/GAMES/A"}) {
         started({argument});
-        EXPECT_EQ(form->SlotAPath, "") << argument;
-        EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk") << argument;
-        EXPECT_EQ(form->CurrentMedium, "None") << argument;
+        EXPECT_EQ(form->media().SlotAPath, "") << argument;
+        EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk") << argument;
+        EXPECT_EQ(form->media().CurrentMedium, "None") << argument;
     }
-    for (const char* argument : {"C:\\GAMES\\A.rom", "C:\\GAMES\\A.ROM"}) {
+    for (const char* argument : {"/GAMES/A.rom", "/GAMES/A.ROM"}) {
         started({argument});
-        EXPECT_EQ(form->SlotAPath, argument);
+        EXPECT_EQ(form->media().SlotAPath, argument);
     }
-    for (const char* argument : {"C:\\GAMES\\A.dsk", "C:\\GAMES\\A.DSK"}) {
+    for (const char* argument : {"/GAMES/A.dsk", "/GAMES/A.DSK"}) {
         started({argument});
-        EXPECT_EQ(form->DiskAPath, argument);
+        EXPECT_EQ(form->media().DiskAPath, argument);
     }
 }
 
 TEST_F(StartUpSequence, RelativeArgumentIsMadeAbsoluteAgainstTheStartDirectory)
 {
-    make({"KNIGHT.ROM"}, "C:\\GAMES");
+    make({"KNIGHT.ROM"}, "/GAMES");
     form->FormCreate();
-    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
-    make({".\\sub\\GAME.DSK"}, "C:\\GAMES\\");
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/KNIGHT.ROM");
+    make({"./sub/GAME.DSK"}, "/GAMES/");
     form->FormCreate();
-    EXPECT_EQ(form->DiskAPath, "C:\\GAMES\\sub\\GAME.DSK");
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/sub/GAME.DSK");
 }
 
 TEST_F(StartUpSequence, ADotInAFolderNameIsNoExtension)
 {
-    started({"C:\\MSX.ROM\\GAME"});
+    started({"/MSX.ROM/GAME"});
     EXPECT_EQ(form->StartParamExt, "");
-    EXPECT_EQ(form->SlotAPath, "");
+    EXPECT_EQ(form->media().SlotAPath, "");
 }
 
 TEST_F(StartUpSequence, MissingSettingsFileIsShownAndTheArgumentIsStillUsed)
 {
     files.remove(path("settings.CFG"));
-    started({"C:\\GAMES\\KNIGHT.ROM"});
-    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file C:\\FRONT\\settings.CFG"});
+    started({"/GAMES/KNIGHT.ROM"});
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file /FRONT/settings.CFG"});
     EXPECT_EQ(form->computer.itemIndex(), -1);
-    EXPECT_EQ(form->SlotAPath, "C:\\GAMES\\KNIGHT.ROM");
-    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
-    EXPECT_EQ(form->editline.text().rfind("C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/KNIGHT.ROM");
+    EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM -diska /FRONT/disks/drivea.dsk", 0), 0u);
 }
 
 TEST_F(StartUpSequence, MissingMachinePictureIsShownOnceAndTheLineIsStillBuilt)
 {
-    files.remove(path("images\\msx2.bmp"));
+    files.remove(path("images/msx2.bmp"));
     started();
-    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file C:\\FRONT\\images\\msx2.bmp"});
-    EXPECT_EQ(form->DiskAPath, "C:\\FRONT\\disks\\drivea.dsk");
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file /FRONT/images/msx2.bmp"});
+    EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
     EXPECT_NE(form->editline.text(), "");
 }
 
 TEST_F(StartUpSequence, PicturesAreFoundWithoutRegardToLetterCase)
 {
-    files.remove(path("images\\msx2.bmp"));
-    files.addFile(path("Images\\MSX2.BMP"), "BM");
+    files.remove(path("images/msx2.bmp"));
+    files.addFile(path("Images/MSX2.BMP"), "BM");
     started();
     EXPECT_TRUE(dialogs.errors().empty());
-    EXPECT_EQ(form->cpupic.file(), "C:\\FRONT\\Images\\MSX2.BMP");
+    EXPECT_EQ(form->cpupic.file(), "/FRONT/Images/MSX2.BMP");
 }
 
 TEST_F(StartUpSequence, EndButtonsCloseTheWindow)

@@ -10,7 +10,7 @@ class Music : public FormFixture {
 protected:
     /// The player's notice of the play that just ended, as the event loop delivers it.
     void noticeArrives() { form->MediaPlayer1Notify(); }
-    std::string song(int number) const { return path("music\\" + std::to_string(number) + ".mid"); }
+    std::string song(int number) const { return path("music/" + std::to_string(number) + ".mid"); }
 };
 
 TEST_F(Music, ASongThatEndsByItselfIsFollowedByARandomOne)
@@ -21,9 +21,9 @@ TEST_F(Music, ASongThatEndsByItselfIsFollowedByARandomOne)
         midi.finish();
         noticeArrives();
         ASSERT_EQ(midi.opened.size(), 2u + round);
-        EXPECT_EQ(midi.opened.back(), song(form->SongNumber));
-        EXPECT_GE(form->SongNumber, 1);
-        EXPECT_LE(form->SongNumber, 72);
+        EXPECT_EQ(midi.opened.back(), song(form->songs().SongNumber));
+        EXPECT_GE(form->songs().SongNumber, 1);
+        EXPECT_LE(form->songs().SongNumber, 72);
         EXPECT_EQ(midi.mode(), MidiPlayer::Playing);
     }
 }
@@ -38,12 +38,12 @@ TEST_F(Music, OnlyTheEndOfASongStartsAnotherAndOnlyWhileNotStoppedByTheUser)
     EXPECT_EQ(midi.opened.size(), opened);
 
     form->stopmusicClick();
-    EXPECT_EQ(form->MusicStoppedByUser, 1);
+    EXPECT_EQ(form->songs().MusicStoppedByUser, 1);
     noticeArrives();
     EXPECT_EQ(midi.opened.size(), opened);
 
     form->nextrandomClick();
-    EXPECT_EQ(form->MusicStoppedByUser, 0);
+    EXPECT_EQ(form->songs().MusicStoppedByUser, 0);
     EXPECT_EQ(midi.opened.size(), opened + 1);
 }
 
@@ -52,10 +52,10 @@ TEST_F(Music, AFailedOpenLeavesTheSongNumberAndTheStopFlagAndOpensNothing)
     started();
     form->stopmusicClick();
     midi.openFails = true;
-    form->SongNumber = 7;
+    form->songs().SongNumber = 7;
     EXPECT_THROW(form->Playsong(), Error);
-    EXPECT_EQ(form->SongNumber, 7);
-    EXPECT_EQ(form->MusicStoppedByUser, 1);
+    EXPECT_EQ(form->songs().SongNumber, 7);
+    EXPECT_EQ(form->songs().MusicStoppedByUser, 1);
     EXPECT_FALSE(midi.isOpen());
     // Nothing open: a stop fails with the player's own words; the launch still goes on.
     EXPECT_THROW(
@@ -105,9 +105,9 @@ TEST_F(Music, NextAndPreviousWrapAroundTheCount)
     for (const Case& c : {Case{72, &TForm1::nextsong, 1}, Case{5, &TForm1::nextsong, 6},
                           Case{1, &TForm1::previoussong, 72}, Case{0, &TForm1::previoussong, 72},
                           Case{9, &TForm1::previoussong, 8}}) {
-        form->SongNumber = c.from;
+        form->songs().SongNumber = c.from;
         (form.get()->*c.step)();
-        EXPECT_EQ(form->SongNumber, c.to) << c.from;
+        EXPECT_EQ(form->songs().SongNumber, c.to) << c.from;
         EXPECT_EQ(midi.opened.back(), song(c.to));
     }
 }
@@ -117,10 +117,10 @@ TEST_F(Music, SongZeroPlaysNothingAndOnlyClearsTheStopFlag)
     started();
     form->stopmusicClick();
     const auto opened = midi.opened.size();
-    form->SongNumber = 0;
+    form->songs().SongNumber = 0;
     form->Playsong();
     EXPECT_EQ(midi.opened.size(), opened);
-    EXPECT_EQ(form->MusicStoppedByUser, 0);
+    EXPECT_EQ(form->songs().MusicStoppedByUser, 0);
 }
 
 TEST_F(Music, WithNoSongsTheDrawNamesSongOne)
@@ -128,11 +128,11 @@ TEST_F(Music, WithNoSongsTheDrawNamesSongOne)
     for (int n = 1; n <= 72; ++n)
         files.remove(song(n));
     started();
-    EXPECT_EQ(form->SongCount, 0);
+    EXPECT_EQ(form->songs().SongCount, 0);
     midi.openFails = false;
     dialogs.shown.clear();
     EXPECT_THROW(form->nextrandomClick(), Error);
-    EXPECT_EQ(form->SongNumber, 1);
+    EXPECT_EQ(form->songs().SongNumber, 1);
 }
 
 class MidiWindow : public FormFixture {
@@ -140,8 +140,8 @@ protected:
     TForm6& created(int songNumber)
     {
         started();
-        form->SongNumber = songNumber;
-        midiWindow.FormCreate(*form);
+        form->songs().SongNumber = songNumber;
+        midiWindow.FormCreate(form->songs());
         return midiWindow;
     }
 };
@@ -154,11 +154,11 @@ TEST_F(MidiWindow, ItsCreationTakesTheSongStateAndItsBarFollowsWithinItsRange)
     EXPECT_EQ(window.SelectedTrack, 0) << "the bar did not move";
     // Play before the bar first moves: song 0, nothing new plays.
     window.Button1.click();
-    EXPECT_EQ(form->SongNumber, 0);
+    EXPECT_EQ(form->songs().SongNumber, 0);
     window.Timer1.tick();
     EXPECT_EQ(window.track.caption(), "0");
 
-    form->SongNumber = 99;
+    form->songs().SongNumber = 99;
     window.Timer1.tick();
     EXPECT_EQ(window.TrackBar1.position(), 72);
     EXPECT_EQ(window.track.caption(), "99");
@@ -172,11 +172,11 @@ TEST_F(MidiWindow, StopShowsAtTheNextTickAndTheOtherButtonsAtOnce)
     window.Timer1.tick();
     EXPECT_EQ(window.Status.caption(), "stopped");
     window.Button4.click();
-    EXPECT_EQ(form->SongNumber, 1);
+    EXPECT_EQ(form->songs().SongNumber, 1);
     EXPECT_EQ(window.TrackBar1.position(), 1);
     EXPECT_EQ(window.Status.caption(), "playing");
     window.Button5.click();
-    EXPECT_EQ(form->SongNumber, 72);
+    EXPECT_EQ(form->songs().SongNumber, 72);
 }
 
 TEST_F(MidiWindow, TheAeroplaneFliesItsLoopAndStartsAgainAtTheTopLeft)

@@ -67,7 +67,6 @@ protected:
     void openAndPlay(const std::string& path)
     {
         player.setFileName(path);
-        player.setAutomaticDeviceType();
         player.open();
         player.play();
     }

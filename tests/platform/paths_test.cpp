@@ -14,9 +14,9 @@ namespace {
 
 TEST(Paths, NamesAndExtensions)
 {
-    EXPECT_EQ(fileNameOf("C:\\GAMES\\KNIGHT.ROM", '\\'), "KNIGHT.ROM");
-    EXPECT_EQ(fileNameOf("KNIGHT.ROM", '/'), "KNIGHT.ROM");
-    EXPECT_EQ(fileNameOf("/a/b/", '/'), "");
+    EXPECT_EQ(fileNameOf("/GAMES/KNIGHT.ROM"), "KNIGHT.ROM");
+    EXPECT_EQ(fileNameOf("KNIGHT.ROM"), "KNIGHT.ROM");
+    EXPECT_EQ(fileNameOf("/a/b/"), "");
     EXPECT_EQ(extensionOf("KNIGHT.ROM"), ".ROM");
     EXPECT_EQ(extensionOf("a.b.dsk"), ".dsk");
     EXPECT_EQ(extensionOf("README"), "");
@@ -26,33 +26,32 @@ TEST(Paths, NamesAndExtensions)
 
 TEST(Paths, ArgumentsAreMadeAbsolute)
 {
-    EXPECT_EQ(absoluteArgument("GAME.ROM", "/home/p", '/'), "/home/p/GAME.ROM");
-    EXPECT_EQ(absoluteArgument("./roms/GAME.ROM", "/home/p/", '/'), "/home/p/roms/GAME.ROM");
-    EXPECT_EQ(absoluteArgument("/abs/GAME.ROM", "/home/p", '/'), "/abs/GAME.ROM");
-    EXPECT_EQ(absoluteArgument("C:\\G\\A.ROM", "D:\\", '\\'), "C:\\G\\A.ROM");
-    EXPECT_EQ(absoluteArgument("a:b.rom", "/home", '/'), "/home/a:b.rom");
-    EXPECT_EQ(absoluteArgument("", "/home", '/'), "");
+    EXPECT_EQ(absoluteArgument("GAME.ROM", "/home/p"), "/home/p/GAME.ROM");
+    EXPECT_EQ(absoluteArgument("./roms/GAME.ROM", "/home/p/"), "/home/p/roms/GAME.ROM");
+    EXPECT_EQ(absoluteArgument("/abs/GAME.ROM", "/home/p"), "/abs/GAME.ROM");
+    EXPECT_EQ(absoluteArgument("a:b.rom", "/home"), "/home/a:b.rom");
+    EXPECT_EQ(absoluteArgument("", "/home"), "");
 }
 
 TEST(AppPaths, FormsPathsExactlyAndFindsFilesWithoutRegardToCase)
 {
-    test::FakeFileSystem files('\\');
-    files.addFile("C:\\FRONT\\Images\\Cover.BMP");
-    files.addFile("C:\\FRONT\\emulator\\fMSX-DOS.exe");
-    const AppPaths paths("C:\\FRONT", '\\');
-    EXPECT_EQ(paths.directory(), "C:\\FRONT\\");
-    EXPECT_EQ(paths.path({"images", "cover.bmp"}), "C:\\FRONT\\images\\cover.bmp");
-    EXPECT_EQ(paths.find(files, {"images", "cover.bmp"}), "C:\\FRONT\\Images\\Cover.BMP");
-    EXPECT_EQ(paths.find(files, {"emulator", "fmsx-dos.exe"}), "C:\\FRONT\\emulator\\fMSX-DOS.exe");
-    EXPECT_EQ(paths.find(files, {"images", "missing.bmp"}), "C:\\FRONT\\images\\missing.bmp");
-    files.addFile("C:\\FRONT\\emulator\\fmsx-dos.exe");
-    EXPECT_EQ(paths.find(files, {"emulator", "fmsx-dos.exe"}), "C:\\FRONT\\emulator\\fmsx-dos.exe")
+    test::FakeFileSystem files;
+    files.addFile("/FRONT/Images/Cover.BMP");
+    files.addFile("/FRONT/emulator/fMSX-DOS.exe");
+    const AppPaths paths("/FRONT");
+    EXPECT_EQ(paths.directory(), "/FRONT/");
+    EXPECT_EQ(paths.path({"images", "cover.bmp"}), "/FRONT/images/cover.bmp");
+    EXPECT_EQ(paths.find(files, {"images", "cover.bmp"}), "/FRONT/Images/Cover.BMP");
+    EXPECT_EQ(paths.find(files, {"emulator", "fmsx-dos.exe"}), "/FRONT/emulator/fMSX-DOS.exe");
+    EXPECT_EQ(paths.find(files, {"images", "missing.bmp"}), "/FRONT/images/missing.bmp");
+    files.addFile("/FRONT/emulator/fmsx-dos.exe");
+    EXPECT_EQ(paths.find(files, {"emulator", "fmsx-dos.exe"}), "/FRONT/emulator/fmsx-dos.exe")
         << "an exact match wins";
     files.listings = 0;
     paths.find(files, {"emulator", "fmsx-dos.exe"});
     EXPECT_EQ(files.listings, 0) << "an exact match is found without reading a folder";
-    files.addFile("C:\\FRONT\\images\\other.bmp");
-    EXPECT_EQ(paths.find(files, {"images", "cover.bmp"}), "C:\\FRONT\\Images\\Cover.BMP")
+    files.addFile("/FRONT/images/other.bmp");
+    EXPECT_EQ(paths.find(files, {"images", "cover.bmp"}), "/FRONT/Images/Cover.BMP")
         << "a folder spelled exactly that lacks the file leaves the other spellings to try";
 }
 
@@ -112,7 +111,7 @@ TEST_F(RealFiles, FindsFilesWithoutRegardToCaseOnDisk)
 {
     std::filesystem::create_directory(dir / "Images");
     write("Images/MSX2.BMP", "BM");
-    const AppPaths paths(dir.string(), '/');
+    const AppPaths paths(dir.string());
     EXPECT_EQ(paths.find(files, {"images", "msx2.bmp"}), (dir / "Images" / "MSX2.BMP").string());
 }
 

@@ -15,16 +15,15 @@ class ClickedExamples : public ViewFixture {
 protected:
     ClickedExamples()
     {
-        files = FakeFileSystem('\\');
-        files.volumeList = {"C:\\"};
+        files.volumeList = {"/"};
         for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp", "brain.bmp", "brainactive.bmp", "none.bmp"})
-            files.addFile(std::string("C:\\FRONT\\images\\") + picture, "BM");
-        files.addFile("C:\\FRONT\\settings.CFG", "100000500000002615#10000\r\n");
+            files.addFile(std::string("/FRONT/images/") + picture, "BM");
+        files.addFile("/FRONT/settings.CFG", "100000500000002615#10000\r\n");
         for (int song = 1; song <= 72; ++song)
-            files.addFile("C:\\FRONT\\music\\" + std::to_string(song) + ".mid", "MThd");
+            files.addFile("/FRONT/music/" + std::to_string(song) + ".mid", "MThd");
         for (const char* game : {"A.ROM", "B.ROM", "KNIGHT.ROM"})
-            files.addFile(std::string("C:\\GAMES\\") + game);
-        open("C:\\FRONT\\", '\\', "C:\\GAMES");
+            files.addFile(std::string("/GAMES/") + game);
+        open("/FRONT/", "/GAMES");
     }
     void choose(const char* name, int index)
     {
@@ -51,7 +50,7 @@ TEST_F(ClickedExamples, SavedDefaultsWithEmptySlots)
     }
     for (const Choice& c : choices)
         choose(c.name, c.saved);
-    EXPECT_EQ(line(), " -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk -rom 0,0 -sq 5"
+    EXPECT_EQ(line(), " -diska /FRONT/disks/drivea.dsk -diskb /FRONT/disks/driveb.dsk -rom 0,0 -sq 5"
                       " -volume 15 -video 0 -scc 0 -chipset 255 -sound 255 -tape msx.cas -verbose 0");
 }
 
@@ -66,7 +65,7 @@ TEST_F(ClickedExamples, OneCartridgeAndEveryOptionChanged)
     slide("TrackBar1", 150);
     slide("sqbar", 3);
     slide("volbar", 10);
-    EXPECT_EQ(line(), "C:\\GAMES\\KNIGHT.ROM -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk"
+    EXPECT_EQ(line(), "/GAMES/KNIGHT.ROM -diska /FRONT/disks/drivea.dsk -diskb /FRONT/disks/driveb.dsk"
                       " -msx1 -rom 2,5 -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16"
                       " -sprite 1 -adjust 3 -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0");
 }
@@ -76,7 +75,7 @@ TEST_F(ClickedExamples, TwoCartridges)
     pickGame(1);
     view->buttonFor(form->BitBtn1)->click();
     pickGame(0);
-    EXPECT_EQ(line().rfind("C:\\GAMES\\A.ROM C:\\GAMES\\B.ROM -diska C:\\FRONT\\disks\\drivea.dsk", 0), 0u);
+    EXPECT_EQ(line().rfind("/GAMES/A.ROM /GAMES/B.ROM -diska /FRONT/disks/drivea.dsk", 0), 0u);
 }
 
 } // namespace

@@ -47,13 +47,13 @@ TEST_F(Drops, ADroppedFileReachesTheSlotOrDriveItIsDroppedOnWithItsNameAsBytes)
         const std::string* path; ///< where the form keeps what the drop put there
         std::string expected;
     } cases[] = {
-        {"slotatext", romUri, &form->SlotAPath, rom},
-        {"slotbtext", romUri, &form->SlotBPath, " " + rom},
-        {"diskatext", diskUri, &form->DiskAPath, disk},
-        {"diskbtext", diskUri, &form->DiskBPath, disk},
-        {"Clear1", diskUri, &form->SlotAPath, ""}, // a disk has no place in a cartridge slot
+        {"slotatext", romUri, &form->media().SlotAPath, rom},
+        {"slotbtext", romUri, &form->media().SlotBPath, " " + rom},
+        {"diskatext", diskUri, &form->media().DiskAPath, disk},
+        {"diskbtext", diskUri, &form->media().DiskBPath, disk},
+        {"Clear1", diskUri, &form->media().SlotAPath, ""}, // a disk has no place in a cartridge slot
         // A line edit takes no file name as text: the window takes the file as its argument.
-        {"editline", romUri, &form->SlotAPath, rom},
+        {"editline", romUri, &form->media().SlotAPath, rom},
     };
     for (const auto& c : cases) {
         form->Clear1Click();

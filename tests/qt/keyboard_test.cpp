@@ -73,7 +73,7 @@ protected:
     {
         files.volumeList = {"/"};
         files.addFile("/games/KNIGHT.ROM");
-        open("/app/", '/', "/games");
+        open("/app/", "/games");
     }
 };
 

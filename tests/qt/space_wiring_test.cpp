@@ -23,7 +23,7 @@ class SpaceWiring : public ::testing::Test {
 protected:
     SpaceWiring()
     {
-        space.FormCreate(SpaceFiles{AppPaths("/app/", '/'), files, pictures});
+        space.FormCreate(SpaceFiles{AppPaths("/app/"), files, pictures});
         pump.drive(space.clock, space.Space);
         // As in the program, the view is made when the window is first shown.
         space.Space.show();
@@ -50,7 +50,7 @@ protected:
         }
         int count = 0;
     } paints;
-    FakeFileSystem files{'/'};
+    FakeFileSystem files;
     FakePictures pictures{files};
     FakeDialogs dialogs;
     EventGate gate{dialogs};

@@ -14,14 +14,11 @@ namespace fern::test {
 /// A main window on an in-memory file system, with fakes for everything outside.
 class ViewFixture : public ::testing::Test, protected FakeWorld {
 protected:
-    ViewFixture() : FakeWorld('/') {}
-
     /// Makes the form, runs its start-up and shows its view.
-    void open(const char* applicationDirectory, char separator, const char* startDirectory)
+    void open(const char* applicationDirectory, const char* startDirectory)
     {
         StartUp startUp;
         startUp.applicationDirectory = applicationDirectory;
-        startUp.separator = separator;
         startUp.startDirectory = startDirectory;
         form = makeForm(startUp);
         form->FormCreate();
@@ -42,7 +39,7 @@ protected:
     ShownViewFixture()
     {
         files.volumeList = {"/"};
-        open("/app/", '/', "/");
+        open("/app/", "/");
     }
 };
 

@@ -43,7 +43,7 @@ protected:
         files.addFile("/games/KNIGHT.ROM");
         files.addFile("/games/ZANAC.ROM");
         files.addDirectory("/games/konami");
-        open("/app/", '/', "/games");
+        open("/app/", "/games");
     }
 
     template <typename T> T* find(const char* name) const
@@ -160,7 +160,7 @@ TEST_F(Wiring, EnterLaunchesUnlessTheFocusedControlTakesItItself)
     EXPECT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(form->FileListBox1.directory(), "/games/konami");
 
-    form->SlotAPath = "/games/KNIGHT.ROM";
+    form->media().SlotAPath = "/games/KNIGHT.ROM";
     form->slotatext.setCaption("KNIGHT.ROM");
     press(view->buttonFor(form->Clear1), Qt::Key_Return);
     EXPECT_EQ(form->slotatext.caption(), "None") << "a focused button takes Enter";
@@ -183,7 +183,7 @@ TEST_F(Wiring, PickingAFileFillsSlotOne)
     auto* games = find<QListWidget>("FileListBox1");
     ASSERT_EQ(games->count(), 2);
     games->setCurrentRow(1);
-    EXPECT_EQ(form->SlotAPath, "/games/ZANAC.ROM");
+    EXPECT_EQ(form->media().SlotAPath, "/games/ZANAC.ROM");
     EXPECT_EQ(find<QLabel>("slotatext")->text(), "ZANAC.ROM");
     EXPECT_EQ(find<QLineEdit>("editname")->text(), "ZANAC.ROM");
 }
@@ -335,7 +335,7 @@ TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
 TEST_F(Wiring, TheRecordPanelEditsTheTableThroughItsControlsAndNavigator)
 {
     table.seed({{"Rom", "Aleste", "ALESTE.ROM"}, {"Rom", "Zanac", "ZANAC.ROM"}});
-    form->openTable();
+    form->knowledgeBase().openTable();
     form->toon2.setVisible(true);
     view->buttonFor(form->toon)->click();
     view->buttonFor(form->toon2)->click();

@@ -7,7 +7,7 @@ namespace {
 class SettingsFile : public FormFixture {
 protected:
     SettingsFile() { started(); }
-    const std::string file = "C:\\FRONT\\settings.CFG";
+    const std::string file = "/FRONT/settings.CFG";
 
     void load(const std::string& text)
     {
@@ -48,31 +48,29 @@ TEST_F(SettingsFile, EachOptionHasItsOwnPositionInTheLine)
 {
     // One option away from the saved defaults at a time, so a field written or read at another
     // option's position shows up in the line or in the control.
-    struct Case { Combo TForm1::*list; TrackBar TForm1::*slider; int value; const char* line; };
+    struct Case { const char* control; int value; const char* line; };
     const Case cases[] = {
-        {&TForm1::computer, nullptr, 2, "2000005000000026" "15#10000\r\n"},
-        {&TForm1::freq, nullptr, 1, "1100005000000026" "15#10000\r\n"},
-        {&TForm1::Sram, nullptr, 2, "1020005000000026" "15#10000\r\n"},
-        {&TForm1::Svram, nullptr, 1, "1001005000000026" "15#10000\r\n"},
-        {&TForm1::slota, nullptr, 4, "1000405000000026" "15#10000\r\n"},
-        {&TForm1::slotb, nullptr, 3, "1000035000000026" "15#10000\r\n"},
-        {nullptr, &TForm1::sqbar, 2, "1000002000000026" "15#10000\r\n"},
-        {&TForm1::resolutie, nullptr, 3, "1000005300000026" "15#10000\r\n"},
-        {&TForm1::FMPACselect, nullptr, 2, "1000005020000026" "15#10000\r\n"},
-        {&TForm1::sccselect, nullptr, 1, "1000005001000026" "15#10000\r\n"},
-        {&TForm1::spritegroup, nullptr, 1, "1000005000100026" "15#10000\r\n"},
-        {&TForm1::vdpgroup, nullptr, 3, "1000005000030026" "15#10000\r\n"},
-        {&TForm1::vgabox, nullptr, 1, "1000005000001026" "15#10000\r\n"},
-        {&TForm1::syncbox, nullptr, 1, "1000005000000126" "15#10000\r\n"},
-        {&TForm1::sadapter, nullptr, 1, "1000005000000016" "15#10000\r\n"},
-        {&TForm1::scrd, nullptr, 4, "1000005000000024" "15#10000\r\n"},
+        {"computer", 2, "2000005000000026" "15#10000\r\n"},
+        {"freq", 1, "1100005000000026" "15#10000\r\n"},
+        {"Sram", 2, "1020005000000026" "15#10000\r\n"},
+        {"Svram", 1, "1001005000000026" "15#10000\r\n"},
+        {"slota", 4, "1000405000000026" "15#10000\r\n"},
+        {"slotb", 3, "1000035000000026" "15#10000\r\n"},
+        {"sqbar", 2, "1000002000000026" "15#10000\r\n"},
+        {"resolutie", 3, "1000005300000026" "15#10000\r\n"},
+        {"FMPACselect", 2, "1000005020000026" "15#10000\r\n"},
+        {"sccselect", 1, "1000005001000026" "15#10000\r\n"},
+        {"spritegroup", 1, "1000005000100026" "15#10000\r\n"},
+        {"vdpgroup", 3, "1000005000030026" "15#10000\r\n"},
+        {"vgabox", 1, "1000005000001026" "15#10000\r\n"},
+        {"syncbox", 1, "1000005000000126" "15#10000\r\n"},
+        {"sadapter", 1, "1000005000000016" "15#10000\r\n"},
+        {"scrd", 4, "1000005000000024" "15#10000\r\n"},
     };
-    const auto value = [&](const Case& c) {
-        return c.list ? (*form.*c.list).itemIndex() : (*form.*c.slider).position();
-    };
+    const auto value = [&](const Case& c) { return form->value(rowOf(optionTable(), c.control)); };
     for (const Case& c : cases) {
         load(DefaultSettings);
-        c.list ? (*form.*c.list).setItemIndex(c.value) : (*form.*c.slider).setPosition(c.value);
+        form->apply(rowOf(optionTable(), c.control), c.value);
         form->Save1Click();
         EXPECT_EQ(files.files.at(file), c.line);
         load(DefaultSettings);
@@ -139,12 +137,12 @@ TEST_F(SettingsFile, LoadSelectsListsWithoutRunningTheirHandlersAndRebuildsOnce)
     EXPECT_EQ(form->volbar.position(), 10);
     EXPECT_EQ(form->TrackBar1.position(), 150);
     EXPECT_EQ(form->speedlabel.caption(), "150");
-    EXPECT_EQ(form->cpupic.file(), "C:\\FRONT\\images\\msx2plus.bmp");
+    EXPECT_EQ(form->cpupic.file(), "/FRONT/images/msx2plus.bmp");
     EXPECT_TRUE(form->sccpic.visible());
     EXPECT_TRUE(form->fmpic.visible());
     EXPECT_EQ(tips.Memo1.lines().front(), "This slider changes the sound volume") << "the volume handler ran";
     EXPECT_EQ(form->editline.text(),
-              " -diska C:\\FRONT\\disks\\drivea.dsk -diskb C:\\FRONT\\disks\\driveb.dsk -msx2+ -rom 2,5"
+              " -diska /FRONT/disks/drivea.dsk -diskb /FRONT/disks/driveb.dsk -msx2+ -rom 2,5"
               " -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16 -sprite 1 -adjust 3"
               " -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0");
 }
@@ -222,15 +220,15 @@ TEST_F(SettingsFile, AMissingFileChangesNothing)
         form->Load1.click();
         FAIL() << "the menu's load reported no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file C:\\FRONT\\settings.CFG");
+        EXPECT_STREQ(e.what(), "Cannot open file /FRONT/settings.CFG");
     }
 }
 
 TEST_F(SettingsFile, AMissingMachinePictureStopsBeforeThePictureVisibilities)
 {
-    files.remove(path("images\\msx1.bmp"));
+    files.remove(path("images/msx1.bmp"));
     form->sccpic.setVisible(false);
-    EXPECT_EQ(loadError("0000005001000026" "15#10000"), "Cannot open file C:\\FRONT\\images\\msx1.bmp");
+    EXPECT_EQ(loadError("0000005001000026" "15#10000"), "Cannot open file /FRONT/images/msx1.bmp");
     EXPECT_EQ(form->sccselect.itemIndex(), 1);
     EXPECT_TRUE(form->sccpic.visible()) << "the rebuilt line brings the pictures in step";
     EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
@@ -258,7 +256,7 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheWindowOpenOnSaveAndQuit)
         form->SaveClose1.click();
         FAIL();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Cannot create file C:\\FRONT\\settings.CFG");
+        EXPECT_STREQ(e.what(), "Cannot create file /FRONT/settings.CFG");
     }
     EXPECT_TRUE(form->window.visible());
     files.readOnly.clear();
@@ -269,7 +267,7 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheWindowOpenOnSaveAndQuit)
 TEST(SettingsCodec, WritesTheDocumentedLines)
 {
     SettingsValues values;
-    values.singles = {1, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 3};
+    values.digits = {1, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 3};
     values.volume = 15;
     values.speed = 100;
     EXPECT_EQ(formatSettings(values), "101000500000000315#10000");
@@ -281,12 +279,12 @@ TEST(SettingsCodec, WritesTheDocumentedLines)
 
 TEST(SettingsCodec, ReadsUpToTheFirstBadField)
 {
-    const auto read = readSettings("12");
-    EXPECT_EQ(read.singles, (std::vector<int>{1, 2}));
+    const auto read = readSettings("12", 16);
+    EXPECT_EQ(read.digits, (std::vector<int>{1, 2}));
     EXPECT_EQ(read.badText, "");
     EXPECT_FALSE(read.volume);
-    const auto full = readSettings("1000005000000026" "7#123");
-    EXPECT_EQ(full.singles.size(), 16u);
+    const auto full = readSettings("1000005000000026" "7#123", 16);
+    EXPECT_EQ(full.digits.size(), 16u);
     EXPECT_EQ(full.volume, 7);
     EXPECT_EQ(full.speed, 123);
     EXPECT_FALSE(full.badText);

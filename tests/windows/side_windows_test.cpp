@@ -36,7 +36,7 @@ TEST_F(SideWindows, AMissingTextIsReportedAndTheViewerKeepsItsTextUnderTheNewCap
     form->fmsxhelpClick();
     reader.Button1Click();
     event([&] { form->Konamicombos1Click(); });
-    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file C:\\FRONT\\combo.txt"});
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"Cannot open file /FRONT/combo.txt"});
     EXPECT_EQ(reader.reader.caption(), "Konami Cartridge Combo's");
     EXPECT_EQ(reader.fmsxman.lines(), std::vector<std::string>{"manual"});
     EXPECT_FALSE(reader.reader.visible());
@@ -46,20 +46,20 @@ TEST_F(SideWindows, TheAboutBoxsPictureClicksLoadTheirPicturesAndADoubleClickClo
 {
     struct Case { bool logoThere; const char* picture; bool stillOpen; std::vector<std::string> errors; };
     for (const Case& c : {Case{true, "fernlogo.bmp", false, {}},
-                          Case{false, "kelp.bmp", true, {"Cannot open file C:\\FRONT\\images\\fernlogo.bmp"}}}) {
+                          Case{false, "kelp.bmp", true, {"Cannot open file /FRONT/images/fernlogo.bmp"}}}) {
         SCOPED_TRACE(c.picture);
-        files.addFile(path("images\\kelp.bmp"), "BM");
+        files.addFile(path("images/kelp.bmp"), "BM");
         if (c.logoThere)
-            files.addFile(path("images\\fernlogo.bmp"), "BM");
+            files.addFile(path("images/fernlogo.bmp"), "BM");
         else
-            files.remove(path("images\\fernlogo.bmp"));
+            files.remove(path("images/fernlogo.bmp"));
         dialogs.shown.clear();
         form->About1Click();
         // A double click's first click arrives on its own.
         event([&] { about.Image1.click(); });
-        EXPECT_EQ(about.Image1.file(), path("images\\kelp.bmp"));
+        EXPECT_EQ(about.Image1.file(), path("images/kelp.bmp"));
         event([&] { about.Image1.dblClick(); });
-        EXPECT_EQ(about.Image1.file(), path(std::string("images\\") + c.picture));
+        EXPECT_EQ(about.Image1.file(), path(std::string("images/") + c.picture));
         EXPECT_EQ(about.Form3.visible(), c.stillOpen);
         EXPECT_EQ(dialogs.errors(), c.errors);
     }

@@ -33,7 +33,7 @@ protected:
     {
         files.addFile("/app/images/boom.ico", Icon);
         files.addFile("/app/images/launcher.ico", Icon);
-        space.FormCreate(SpaceFiles{AppPaths("/app/", '/'), files, pictures});
+        space.FormCreate(SpaceFiles{AppPaths("/app/"), files, pictures});
     }
 
     /// Fires from a craft at (`left`, `top`) and lets the shot fly `ticks` steps.
@@ -45,7 +45,7 @@ protected:
             gate.run([this] { space.shottimer.tick(); });
     }
 
-    FakeFileSystem files{'/'};
+    FakeFileSystem files;
     FakePictures pictures{files};
     FakeDialogs dialogs;
     EventGate gate{dialogs};
@@ -122,7 +122,7 @@ TEST_F(SpaceGame, TheUfoStopsWhenItsStepEndsOnTheCraftInItsLopsidedSpanAndStaysS
     for (const Case c : {Case{451, 192, true}, Case{450, 192, false}, Case{515, 200, true}, Case{516, 200, false},
                          Case{483, 224, true}, Case{483, 225, false}, Case{483, 191, false}}) {
         TSpace game(calmSeed(1));
-        game.FormCreate(SpaceFiles{AppPaths("/app/", '/'), files, pictures});
+        game.FormCreate(SpaceFiles{AppPaths("/app/"), files, pictures});
         game.craft.moveTo(c.left, c.top);
         game.Start1Click();
         game.clock.tick();
@@ -138,13 +138,13 @@ TEST_F(SpaceGame, TheUfoStopsWhenItsStepEndsOnTheCraftInItsLopsidedSpanAndStaysS
 
 TEST(SpacePlay, TicksPlayedAtOnceLeaveWhatTicksOneByOneWould)
 {
-    FakeFileSystem files('/');
+    FakeFileSystem files;
     files.addFile("/app/images/launcher.ico", Icon);
     files.addFile("/app/images/boom.ico", Icon);
     const FakePictures pictures(files);
     const auto game = [&](std::uint32_t seed) {
         auto space = std::make_unique<TSpace>(seed);
-        space->FormCreate(SpaceFiles{AppPaths("/app/", '/'), files, pictures});
+        space->FormCreate(SpaceFiles{AppPaths("/app/"), files, pictures});
         space->craft.moveTo(300, 200);
         space->FormKeyDown(SpaceKey::Space);
         space->Start1Click();

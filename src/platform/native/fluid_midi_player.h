@@ -44,7 +44,6 @@ public:
 
     void setFileName(const std::string& path) override { m_fileName = path; }
     const std::string& fileName() const override { return m_fileName; }
-    void setAutomaticDeviceType() override {}
     /// Fails with a text naming the file when it is missing or not a MIDI file, and with a text
     /// naming the missing part when there is no soundfont or no audio output.
     void open() override;

@@ -1,0 +1,118 @@
+#pragma once
+
+// The Brain: the game table's operations as the main window uses them. It looks the selected
+// medium up, applies a known game's settings, learns new games and the player's changes, and
+// keeps the record panel in step with the table.
+
+#include "brain/brain_controls.h"
+#include "brain/field.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fern {
+
+class AppPaths;
+class Dialogs;
+class FileSystem;
+class GameTable;
+class MediaPlaces;
+class OptionControls;
+class PictureFiles;
+class SongChoice;
+
+/// What the Brain asks of the window around it.
+class BrainHost {
+public:
+    /// Builds the command line again from the controls.
+    virtual void linecreate() = 0;
+    /// The renaming box appeared (Enter then stores the name) or went (Enter launches again).
+    virtual void renamingShown(bool shown) = 0;
+
+protected:
+    ~BrainHost() = default;
+};
+
+/// The outside world as the Brain sees it.
+struct BrainSeams {
+    GameTable& table;
+    Dialogs& dialogs;
+    const FileSystem& files;
+    const AppPaths& paths;
+    const PictureFiles& pictures;
+};
+
+class Brain {
+public:
+    Brain(BrainSeams seams, BrainBoxControls& box, RecordPanelControls& record, OptionControls& options,
+          const MediaPlaces& media, SongChoice& songs, BrainHost& host);
+
+    /// Opens the game table in the application directory's MSXDATA folder; remembers whether
+    /// that worked, so a table that could not be opened is not asked again.
+    void openTable();
+    void closeTable();
+    /// Whether the table could be opened at start-up.
+    bool tableOpen() const { return m_tableOpen; }
+    /// The number of records in the game table.
+    int recordCount();
+
+    /// Looks the current medium up: the Brain box shows the walk's count, then a known game is
+    /// offered (found) or adding an unknown one (notfound).
+    void searchgame();
+    /// Makes sure the current record belongs to the selected medium (offering a search when it
+    /// does not) and sets RecordInSync accordingly.
+    void checkforinput();
+    void notfound();
+    void found();
+
+    /// The player changed the option of `control`: its record text goes into the record of the
+    /// selected medium, after checkforinput.
+    void optionChanged(const Control& control);
+
+    /// The Brain box's buttons, on the record of the selected medium only.
+    void deleteGame();
+    void startRenaming();
+    void storeName();
+    void chooseCover();
+    void linkPlayingSong();
+
+    /// The record panel follows the table's current record.
+    void showRecord();
+    /// A button of the record panel's navigator bar.
+    void navigatorClick(Navigator::Key key);
+
+    /// 1 only while checkforinput has found the current record to belong to the selected medium.
+    std::uint8_t RecordInSync = 0;
+
+private:
+    /// Whether the current record's key is the current medium (never on an empty table).
+    bool currentRecordIsMedium() const;
+    /// The Brain box's found or not-found state: caption, colour and state picture.
+    void showBrainState(bool found);
+    /// Adds the selected medium with the present options, after Yes to adding it.
+    void addGame();
+    /// Applies the current record's stored options to the option lists.
+    void applyStoredOptions();
+    /// Writes `value` into the current game record and shows it in the record panel.
+    void writeBack(Field field, const std::string& value);
+    /// The cover file of the record's Imagename, or nothing when no such file exists.
+    std::optional<std::string> coverFile(const std::string& imagename) const;
+    void showCover(std::initializer_list<std::string_view> parts);
+    /// The player typed into a record panel control: the field goes into the record's edit copy.
+    void recordFieldEdited(Field field, const std::string& text);
+    void wireRecordPanel();
+
+    BrainSeams m_seams;
+    BrainBoxControls& m_box;
+    RecordPanelControls& m_record;
+    OptionControls& m_options;
+    const MediaPlaces& m_media;
+    SongChoice& m_songs;
+    BrainHost& m_host;
+    bool m_tableOpen = false;
+};
+
+} // namespace fern

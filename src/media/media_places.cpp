@@ -1,0 +1,95 @@
+#include "media/media_places.h"
+
+namespace fern {
+
+void MediaPlaces::start()
+{
+    DiskAPath = defaultDisk("drivea.dsk");
+    DiskBPath = defaultDisk("driveb.dsk");
+    SlotAPath.clear();
+}
+
+void MediaPlaces::placeCartridge(const std::string& path, const std::string& name)
+{
+    SlotAPath = path;
+    m_controls.slotatext.setCaption(name);
+    CurrentMedium = name;
+}
+
+void MediaPlaces::placeDisk(const std::string& path, const std::string& name)
+{
+    DiskAPath = path;
+    m_controls.diskatext.setCaption(name);
+    CurrentMedium = name;
+}
+
+void MediaPlaces::placeInSlot2(const std::string& path, const std::string& name)
+{
+    SlotBPath = " " + path;
+    m_controls.slotbtext.setCaption(name);
+}
+
+void MediaPlaces::placeInDriveB(const std::string& path, const std::string& name)
+{
+    DiskBPath = path;
+    m_controls.diskbtext.setCaption(name);
+}
+
+void MediaPlaces::clearSlot1()
+{
+    SlotAPath.clear();
+    m_controls.slotatext.setCaption("None");
+    CurrentMedium = "None";
+}
+
+void MediaPlaces::clearSlot2()
+{
+    SlotBPath.clear();
+    m_controls.slotbtext.setCaption("None");
+}
+
+void MediaPlaces::restoreDriveA()
+{
+    DiskAPath = defaultDisk("drivea.dsk");
+    m_controls.diskatext.setCaption("drivea.dsk");
+}
+
+void MediaPlaces::restoreDriveB()
+{
+    // The blank after the name is the program's own: the command line shows two blanks there.
+    DiskBPath = defaultDisk("driveb.dsk ");
+    m_controls.diskbtext.setCaption("driveb.dsk");
+}
+
+bool MediaPlaces::moveCartridgeDown()
+{
+    if (m_controls.slotatext.caption() == "None")
+        return false;
+    m_controls.slotbtext.setCaption(m_controls.slotatext.caption());
+    SlotBPath = " " + SlotAPath;
+    SlotAPath.clear();
+    m_controls.slotatext.setCaption("None");
+    return true;
+}
+
+void MediaPlaces::moveDiskDown()
+{
+    m_controls.diskbtext.setCaption(m_controls.diskatext.caption());
+    DiskBPath = DiskAPath;
+    m_controls.diskatext.setCaption("drivea.dsk");
+    DiskAPath = defaultDisk("drivea.dsk");
+}
+
+void MediaPlaces::tidyMasks()
+{
+    if (m_controls.diskatext.caption() == "*.dsk") {
+        DiskAPath = defaultDisk("drivea.dsk");
+        m_controls.diskatext.setCaption("drivea.dsk");
+        DiskBPath = defaultDisk("driveb.dsk");
+        m_controls.diskbtext.setCaption("driveb.dsk");
+    }
+    if (m_controls.slotatext.caption() == "*.rom")
+        m_controls.slotatext.setCaption("None");
+}
+
+} // namespace fern

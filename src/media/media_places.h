@@ -1,0 +1,59 @@
+#pragma once
+
+// Where the emulated machine's media are: the cartridges of slots 1 and 2, the disks of drives A
+// and B, and the medium last chosen, which the Brain looks up.
+
+#include "core/paths.h"
+#include "media/media_controls.h"
+
+#include <string>
+#include <string_view>
+
+namespace fern {
+
+class MediaPlaces {
+public:
+    MediaPlaces(IoControls& controls, const AppPaths& paths) : m_controls(controls), m_paths(paths) {}
+
+    /// The start: both drives hold their blank default disks and slot 1 holds nothing.
+    void start();
+
+    /// A cartridge goes into slot 1 and becomes the current medium.
+    void placeCartridge(const std::string& path, const std::string& name);
+    /// A disk goes into drive A and becomes the current medium.
+    void placeDisk(const std::string& path, const std::string& name);
+    /// A cartridge goes into slot 2, with the leading blank that a move down gives it too.
+    void placeInSlot2(const std::string& path, const std::string& name);
+    /// A disk goes into drive B.
+    void placeInDriveB(const std::string& path, const std::string& name);
+
+    /// Slot 1 is emptied and no medium is chosen.
+    void clearSlot1();
+    void clearSlot2();
+    /// A drive gets its blank default disk back.
+    void restoreDriveA();
+    void restoreDriveB();
+    /// The cartridge of slot 1 moves to slot 2; false (nothing moves) while slot 1 is empty.
+    bool moveCartridgeDown();
+    /// The disk of drive A moves to drive B, and drive A gets its default disk back.
+    void moveDiskDown();
+    /// The labels that the file list may have left holding its mask are tidied: drive A's mask
+    /// puts both default disks back, slot 1's becomes "None" (its path stays).
+    void tidyMasks();
+
+    /// The drive default: the application directory's disks folder and the image name.
+    std::string defaultDisk(std::string_view image) const { return m_paths.path({"disks", image}); }
+
+    std::string CurrentMedium;
+    std::string SlotAPath;
+    /// Always begins with a blank once it holds a cartridge.
+    std::string SlotBPath;
+    std::string DiskAPath;
+    std::string DiskBPath;
+
+private:
+    IoControls& m_controls;
+    const AppPaths& m_paths;
+};
+
+} // namespace fern

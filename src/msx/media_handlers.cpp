@@ -1,0 +1,128 @@
+#include "msx/form1.h"
+
+#include "platform/file_system.h"
+
+// The file list's choice, the slot and drive buttons, and dropped files: each puts a medium in
+// its place, looks it up where it becomes the current medium, and rebuilds the command line.
+
+namespace fern {
+
+void TForm1::fileListChanged()
+{
+    editname.setText(FileListBox1.itemIndex() >= 0 ? FileListBox1.selectedText() : FileListBox1.mask());
+    FileListBox1Change();
+}
+
+void TForm1::FileListBox1Change()
+{
+    if (FileListBox1.mask() == "*.rom" && (slotatext.caption() == "None" || editname.text() != "*.rom")) {
+        placeCartridge(FileListBox1.fileName(), editname.text());
+        searchgame();
+    }
+    if (FileListBox1.mask() == "*.dsk" && (diskatext.caption() == "drivea.dsk" || editname.text() != "*.dsk")) {
+        placeDisk(FileListBox1.fileName(), editname.text());
+        searchgame();
+    }
+    linecreate();
+}
+
+void TForm1::FilterComboBox1Change()
+{
+    showTip({"MSX-Roms are cartridge images.", "MSX-Disks are floppy images.", "The extension used for these images",
+             "are <filename>.dsk and <filename>.rom", "Floppydisk images which contain more",
+             "then 1 disk can be selected by pressing", "CTRL+1..9 during MSX emulation.", "", "Remember:",
+             "A catridge always overrules the diskdrive!"});
+}
+
+void TForm1::placeCartridge(const std::string& path, const std::string& name)
+{
+    m_media.placeCartridge(path, name);
+    m_identity.identify(m_media.SlotAPath, slotatext.caption());
+}
+
+void TForm1::placeDisk(const std::string& path, const std::string& name)
+{
+    m_media.placeDisk(path, name);
+}
+
+void TForm1::Clear1Click()
+{
+    m_media.clearSlot1();
+    linecreate();
+    databaseline.setCaption("None");
+    m_identity.forget();
+}
+
+void TForm1::Clear2Click()
+{
+    m_media.clearSlot2();
+    linecreate();
+}
+
+void TForm1::Button1Click()
+{
+    m_media.restoreDriveA();
+    linecreate();
+}
+
+void TForm1::Button3Click()
+{
+    m_media.restoreDriveB();
+    linecreate();
+}
+
+void TForm1::BitBtn1Click()
+{
+    if (m_media.moveCartridgeDown())
+        m_identity.forget();
+    linecreate();
+}
+
+void TForm1::BitBtn2Click()
+{
+    m_media.moveDiskDown();
+    linecreate();
+}
+
+void TForm1::slotaChange()
+{
+    showTip({"This setting lets you choose between", "five different game cartridge formats.",
+             "If you have trouble finding the", "right type, try using the quicksettings."});
+    // Either list writes slot 1's type: the record has one mapper type.
+    m_brain.optionChanged(slota);
+    linecreate();
+}
+
+bool TForm1::acceptsDrop(DropTarget target, const std::string& path) const
+{
+    return dropPlace(target, path) && m_seams.files.isFile(path);
+}
+
+void TForm1::dropFile(DropTarget target, const std::string& path)
+{
+    if (!acceptsDrop(target, path))
+        return;
+    const std::string name = fileNameOf(path);
+    // As the file list would put it there, without moving the file list.
+    switch (*dropPlace(target, path)) {
+    case DropTarget::Slot1:
+        placeCartridge(path, name);
+        searchgame();
+        break;
+    case DropTarget::Slot2:
+        m_media.placeInSlot2(path, name);
+        break;
+    case DropTarget::DriveA:
+        placeDisk(path, name);
+        searchgame();
+        break;
+    case DropTarget::DriveB:
+        m_media.placeInDriveB(path, name);
+        break;
+    case DropTarget::Window:
+        break;
+    }
+    linecreate();
+}
+
+} // namespace fern
