@@ -19,21 +19,18 @@ DropRouter::DropRouter(QWidget& window, TForm1& form, const EventGate& gate)
     qApp->installEventFilter(this);
 }
 
+void DropRouter::addArea(const QWidget* area, DropTarget target)
+{
+    m_areas.insert(area, target);
+}
+
 DropTarget DropRouter::targetAt(const QWidget* receiver, const QPointF& position) const
 {
     const QPoint inWindow = m_window.mapFromGlobal(receiver->mapToGlobal(position.toPoint()));
-    // The group boxes carry the names the form gives them.
     for (const QWidget* widget = m_window.childAt(inWindow); widget && widget != &m_window;
          widget = widget->parentWidget()) {
-        const QString name = widget->objectName();
-        if (name == "GroupBox6")
-            return DropTarget::Slot1;
-        if (name == "GroupBox7")
-            return DropTarget::Slot2;
-        if (name == "drives")
-            return DropTarget::DriveA;
-        if (name == "GroupBox1")
-            return DropTarget::DriveB;
+        if (const auto area = m_areas.constFind(widget); area != m_areas.cend())
+            return *area;
     }
     return DropTarget::Window;
 }

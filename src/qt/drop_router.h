@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 #include <optional>
@@ -22,8 +23,11 @@ class DropRouter : public QObject {
 public:
     DropRouter(QWidget& window, TForm1& form, const EventGate& gate);
 
-    /// The target under `position`, a point in `receiver`'s coordinates: the group box of a
-    /// cartridge slot or drive, or the window at large.
+    /// A file dropped on `area` or anything inside it goes to `target`.
+    void addArea(const QWidget* area, DropTarget target);
+
+    /// The target under `position`, a point in `receiver`'s coordinates: the area of a cartridge
+    /// slot or drive there, or the window at large.
     DropTarget targetAt(const QWidget* receiver, const QPointF& position) const;
     /// The one local file the drag carries, read from its raw `text/uri-list` bytes.
     static std::optional<std::string> draggedFile(const QMimeData* data);
@@ -35,6 +39,7 @@ private:
     QWidget& m_window;
     TForm1& m_form;
     const EventGate& m_gate;
+    QHash<const QWidget*, DropTarget> m_areas;
 };
 
 } // namespace fern

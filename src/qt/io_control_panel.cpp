@@ -48,11 +48,17 @@ IoControlPanel::IoControlPanel(TForm1& form, WidgetKit& kit) : QGroupBox("I/O co
         return widget;
     };
 
-    layout->addWidget(slot("Cartridge slot 1", "GroupBox6", form.slota, form.slotatext, form.Clear1), 0, 0);
-    layout->addWidget(slot("Cartridge slot 2", "GroupBox7", form.slotb, form.slotbtext, form.Clear2), 1, 0);
+    m_dropAreas = {
+        {slot("Cartridge slot 1", "GroupBox6", form.slota, form.slotatext, form.Clear1), DropTarget::Slot1},
+        {slot("Cartridge slot 2", "GroupBox7", form.slotb, form.slotbtext, form.Clear2), DropTarget::Slot2},
+        {drive("Diskdrive A", "drives", form.diskatext, form.Button1), DropTarget::DriveA},
+        {drive("Diskdrive B", "GroupBox1", form.diskbtext, form.Button3), DropTarget::DriveB},
+    };
+    layout->addWidget(m_dropAreas[0].first, 0, 0);
+    layout->addWidget(m_dropAreas[1].first, 1, 0);
     layout->addWidget(mover(form.BitBtn1), 0, 1, 2, 1);
-    layout->addWidget(drive("Diskdrive A", "drives", form.diskatext, form.Button1), 2, 0);
-    layout->addWidget(drive("Diskdrive B", "GroupBox1", form.diskbtext, form.Button3), 3, 0);
+    layout->addWidget(m_dropAreas[2].first, 2, 0);
+    layout->addWidget(m_dropAreas[3].first, 3, 0);
     layout->addWidget(mover(form.BitBtn2), 2, 1, 2, 1);
 }
 

@@ -45,7 +45,8 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(for
     auto* main = new QWidget;
     auto* grid = tight(new QGridLayout(main), 0, 3);
     grid->addWidget(new BrowserPanel(m_form, m_kit), 0, 0);
-    grid->addWidget(new IoControlPanel(m_form, m_kit), 0, 1);
+    auto* io = new IoControlPanel(m_form, m_kit);
+    grid->addWidget(io, 0, 1);
     grid->addWidget(new ConfigurationPanel(m_form, m_kit), 0, 2);
     grid->addWidget(new ChipsetPanel(m_form, m_kit), 0, 3);
     grid->addWidget(new BrainPanel(m_form, m_kit), 1, 0, 1, 2);
@@ -64,7 +65,9 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(for
     const QMargins margins = m_bands->contentsMargins();
     setFixedWidth(std::max(central->sizeHint().width(),
                            RecordBand::widthHint(m_form) + margins.left() + margins.right()));
-    new DropRouter(*this, m_form, gate);
+    auto* drops = new DropRouter(*this, m_form, gate);
+    for (const auto& [area, target] : io->dropAreas())
+        drops->addArea(area, target);
     followWindow();
 }
 
