@@ -4,6 +4,7 @@
 //   software_database [DATABASE]   (DATABASE defaults to openmsx-data's softwaredb.xml)
 
 #include "platform/native/xml_software_database.h"
+#include "platform/std_file_system.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,10 +68,11 @@ int main(int argc, char** argv)
 {
     using fern::XmlSoftwareDatabase;
     const std::string path = argc > 1 ? argv[1] : fern::OpenMsxSoftwareDatabase;
+    const fern::StdFileSystem files;
 
     std::size_t known = 0;
     const auto [parseMs, parseCpuMs] = medianMs(7, [&] {
-        XmlSoftwareDatabase database(path);
+        XmlSoftwareDatabase database(files, path);
         if (database.state() != XmlSoftwareDatabase::State::Ready) {
             std::fprintf(stderr, "software_database: %s cannot be used\n", path.c_str());
             std::exit(1);
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
             byte = static_cast<char>(random());
         std::ofstream(rom, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    XmlSoftwareDatabase database(path);
+    XmlSoftwareDatabase database(files, path);
     database.state();
     std::string sha1;
     const auto [hashMs, hashCpuMs] =

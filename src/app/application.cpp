@@ -88,7 +88,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // The software database takes about 50 ms of processor time to parse: a cartridge given as
     // the argument parses it during the start-up; otherwise it parses on its own thread once the
     // window is up (below), and a cartridge picked before that is done waits for it.
-    XmlSoftwareDatabase software(options.softwareDatabase.empty() ? std::string(OpenMsxSoftwareDatabase)
+    StdFileSystem files;
+    XmlSoftwareDatabase software(files, options.softwareDatabase.empty() ? std::string(OpenMsxSoftwareDatabase)
                                                                   : options.softwareDatabase);
     // The processor is asked before any window exists.
     const CpuIdentity cpu = queryCpu(NativeCpuId());
@@ -120,7 +121,6 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     DesktopShell shell;
     MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;
-    StdFileSystem files;
     SqliteGameTable table;
     const EventGate gate(dialogs);
     EventPump pump(gate);

@@ -180,9 +180,10 @@ void SpinButton::clickDown()
         run(onDownClick);
 }
 
-void Picture::show(std::string file)
+void Picture::show(std::string file, std::shared_ptr<const std::string> content)
 {
     m_file = std::move(file);
+    m_content = std::move(content);
     ++m_generation;
     changed();
 }

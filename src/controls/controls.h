@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,10 +230,13 @@ class Picture : public Control {
 public:
     using Control::Control;
     const std::string& file() const { return m_file; }
-    /// Counts every load, so a view reloads a file that was loaded again (files are never cached).
+    /// The file's content as it was read for this load; empty for the stored picture.
+    const std::shared_ptr<const std::string>& content() const { return m_content; }
+    /// Counts every load, so a view shows a file that was loaded again anew.
     int generation() const { return m_generation; }
-    /// Shows the file; the caller has checked that it can be loaded.
-    void show(std::string file);
+    /// Shows `file`, whose `content` the caller has read and checked; an empty file and no
+    /// content bring back the stored picture.
+    void show(std::string file, std::shared_ptr<const std::string> content = nullptr);
     void click();
     void dblClick();
     Handler onClick;
@@ -240,6 +244,7 @@ public:
 
 private:
     std::string m_file;
+    std::shared_ptr<const std::string> m_content;
     int m_generation = 0;
 };
 

@@ -11,6 +11,11 @@ namespace fern {
 class FileSystem;
 class Picture;
 
+/// Reads `file` once and shows its content in `picture` when it holds a picture of `format`;
+/// otherwise leaves the picture as it was and says why.
+PictureLoader::Result showPicture(Picture& picture, const std::string& file, PictureFormat format,
+                                  const FileSystem& files, const PictureLoader& loader);
+
 /// The picture files of the application directory, found without regard to letter case and
 /// checked before a picture control shows them. The files are read anew at every load.
 class PictureFiles {

@@ -6,13 +6,13 @@ namespace fern {
 
 enum class PictureFormat { Bitmap, Icon };
 
-/// Checks picture files before a picture control shows them.
+/// Checks a picture file's content before a picture control shows it.
 class PictureLoader {
 public:
     enum class Result { Ok, CannotOpen, NotValid };
     virtual ~PictureLoader() = default;
-    /// Whether `path` can be opened and holds a picture of `format`.
-    virtual Result check(const std::string& path, PictureFormat format) const = 0;
+    /// Whether `bytes`, the whole content of a file, hold a picture of `format`.
+    virtual bool holds(const std::string& bytes, PictureFormat format) const = 0;
 };
 
 } // namespace fern

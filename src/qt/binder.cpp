@@ -1,6 +1,5 @@
 #include "qt/binder.h"
 
-#include "platform/std_file_system.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -280,14 +279,15 @@ void Binder::picture(Picture& model, PictureBox* widget)
     follow(model, [&model, widget, shown = -1]() mutable {
         if (model.generation() != shown) {
             shown = model.generation();
-            // Read anew at every load: the file may have changed since the last one. Read by its
-            // bytes, since a QString path would lose a name that is not valid UTF-8.
-            if (model.file().empty()) {
+            if (!model.content()) {
                 widget->showStored();
             } else {
+                // The bytes the form read and checked for this load: no second read, which could
+                // see another file.
+                const auto& bytes = *model.content();
                 QPixmap pixmap;
-                if (const auto bytes = StdFileSystem().read(model.file()))
-                    pixmap.loadFromData(QByteArray::fromStdString(*bytes), formatHint(model.file()));
+                pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()),
+                                    formatHint(model.file()));
                 widget->showFile(pixmap);
             }
         }

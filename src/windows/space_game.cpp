@@ -1,7 +1,7 @@
 #include "windows/space_game.h"
 
 #include "core/error.h"
-#include "platform/picture_loader.h"
+#include "core/picture_files.h"
 
 #include <string>
 
@@ -213,9 +213,8 @@ void TSpace::showHit()
     std::optional<Error> failure;
     for (const char* icon : {"boom.ico", "launcher.ico"}) {
         const std::string file = m_files->paths.find(m_files->files, {"images", icon});
-        switch (m_files->pictures.check(file, PictureFormat::Icon)) {
+        switch (showPicture(ufo, file, PictureFormat::Icon, m_files->files, m_files->pictures)) {
         case PictureLoader::Result::Ok:
-            ufo.show(file);
             break;
         case PictureLoader::Result::CannotOpen:
             if (!failure)

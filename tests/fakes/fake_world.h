@@ -31,7 +31,7 @@ struct FakeWorld {
     FakeLauncher launcher;
     FakeShell shell;
     FakeMidi midi;
-    FakePictures pictures{files};
+    FakePictures pictures;
     ScratchTable table;
     FakeSoftware software;
     /// The application directory of the last form made; the about box finds its pictures there.

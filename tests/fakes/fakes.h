@@ -274,20 +274,11 @@ private:
 /// Pictures are fine when the file exists in the fake file system and begins like its format.
 class FakePictures final : public PictureLoader {
 public:
-    explicit FakePictures(const FakeFileSystem& files) : m_files(files) {}
-    Result check(const std::string& path, PictureFormat format) const override
+    bool holds(const std::string& bytes, PictureFormat format) const override
     {
-        checked.push_back(path);
-        const auto bytes = m_files.read(path);
-        if (!bytes)
-            return Result::CannotOpen;
         const std::string magic = format == PictureFormat::Bitmap ? std::string("BM") : std::string("\0\0\1\0", 4);
-        return bytes->compare(0, magic.size(), magic) == 0 ? Result::Ok : Result::NotValid;
+        return bytes.compare(0, magic.size(), magic) == 0;
     }
-    mutable std::vector<std::string> checked;
-
-private:
-    const FakeFileSystem& m_files;
 };
 
 /// A software database that knows the ROM files and dumps a test gives it; missing until told.

@@ -41,6 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     harness.dialogs.shown.clear();
-    harness.pictures.checked.clear();
     return 0;
 }

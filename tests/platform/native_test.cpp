@@ -5,6 +5,9 @@
 #include "platform/native/executable_directory.h"
 #include "platform/native/posix_process_launcher.h"
 #include "platform/native/qt_picture_loader.h"
+#include "controls/controls.h"
+#include "core/picture_files.h"
+#include "platform/std_file_system.h"
 #include "windows/cpu_info.h"
 
 #include "scratch_files.h"
@@ -209,20 +212,26 @@ TEST_F(Native, APictureIsCheckedByItsContentNotItsName)
         image.save(&buffer, format);
         return bytes.toStdString();
     };
-    struct Case { const char* name; std::string bytes; PictureFormat format; PictureLoader::Result result; };
+    using Result = PictureLoader::Result;
+    struct Case { const char* name; std::string bytes; PictureFormat format; Result result; };
     const Case cases[] = {
-        {"a.bmp", encoded("BMP"), PictureFormat::Bitmap, PictureLoader::Result::Ok},
-        {"b.bmp", encoded("PNG"), PictureFormat::Bitmap, PictureLoader::Result::NotValid},
-        {"c.bmp", "not a picture", PictureFormat::Bitmap, PictureLoader::Result::NotValid},
-        {"d.ico", encoded("BMP"), PictureFormat::Icon, PictureLoader::Result::NotValid},
+        {"a.bmp", encoded("BMP"), PictureFormat::Bitmap, Result::Ok},
+        {"b.bmp", encoded("PNG"), PictureFormat::Bitmap, Result::NotValid},
+        {"c.bmp", "not a picture", PictureFormat::Bitmap, Result::NotValid},
+        {"d.ico", encoded("BMP"), PictureFormat::Icon, Result::NotValid},
     };
     const QtPictureLoader pictures;
+    const StdFileSystem files;
+    Picture picture("picture");
     for (const Case& c : cases) {
         writeFile(dir / c.name, c.bytes, fs::perms(0644));
-        EXPECT_EQ(pictures.check((dir / c.name).string(), c.format), c.result) << c.name;
+        EXPECT_EQ(showPicture(picture, (dir / c.name).string(), c.format, files, pictures), c.result) << c.name;
     }
-    EXPECT_EQ(pictures.check((dir / "missing.bmp").string(), PictureFormat::Bitmap), PictureLoader::Result::CannotOpen);
-    EXPECT_EQ(pictures.check(dir.string(), PictureFormat::Bitmap), PictureLoader::Result::CannotOpen);
+    EXPECT_EQ(picture.file(), (dir / "a.bmp").string()) << "a refused picture leaves the shown one";
+    ASSERT_TRUE(picture.content());
+    EXPECT_EQ(*picture.content(), cases[0].bytes);
+    for (const fs::path& unreadable : {dir / "missing.bmp", dir})
+        EXPECT_EQ(showPicture(picture, unreadable.string(), PictureFormat::Bitmap, files, pictures), Result::CannotOpen);
 }
 
 TEST(ExecutableDirectory, NamesTheFolderOfTheRunningProgram)

@@ -1,6 +1,7 @@
 // openMSX's software database read from a small file of our own, and ROM files hashed by their
 // bytes, on the real file system.
 #include "platform/native/xml_software_database.h"
+#include "platform/std_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ constexpr const char* Database = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class SoftwareDatabaseFile : public ::testing::Test {
 protected:
+    StdFileSystem files;
     SoftwareDatabaseFile() : dir(fs::temp_directory_path() / ("fern-softdb-" + std::to_string(::getpid())))
     {
         fs::create_directories(dir);
@@ -61,7 +63,7 @@ TEST_F(SoftwareDatabaseFile, KnowsEachDumpByItsSha1WithOrWithoutTheAlgorithmName
         {"dddddddddddddddddddddddddddddddddddddddd", nullptr, nullptr, nullptr},
     };
     for (Parse parse : {Parse::OnFirstNeed, Parse::Ahead}) {
-        XmlSoftwareDatabase database(path, parse);
+        XmlSoftwareDatabase database(files, path, parse);
         EXPECT_EQ(database.state(), State::Ready);
         for (const Case& c : cases) {
             const auto dump = database.find(c.sha1);
@@ -73,7 +75,7 @@ TEST_F(SoftwareDatabaseFile, KnowsEachDumpByItsSha1WithOrWithoutTheAlgorithmName
             }
         }
     }
-    EXPECT_EQ(XmlSoftwareDatabase(path).find("cccccccccccccccccccccccccccccccccccccccc")->company, "Pony Canyon");
+    EXPECT_EQ(XmlSoftwareDatabase(files, path).find("cccccccccccccccccccccccccccccccccccccccc")->company, "Pony Canyon");
 }
 
 TEST_F(SoftwareDatabaseFile, AMissingOrBrokenFileIsSaidSoAndKnowsNothing)
@@ -85,7 +87,7 @@ TEST_F(SoftwareDatabaseFile, AMissingOrBrokenFileIsSaidSoAndKnowsNothing)
         {write("other.xml", "<catalogue/>"), State::Unreadable},
     };
     for (const Case& c : cases) {
-        XmlSoftwareDatabase database(c.path, Parse::Ahead);
+        XmlSoftwareDatabase database(files, c.path, Parse::Ahead);
         EXPECT_EQ(database.state(), c.state) << c.path;
         EXPECT_FALSE(database.find("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
     }
@@ -93,7 +95,7 @@ TEST_F(SoftwareDatabaseFile, AMissingOrBrokenFileIsSaidSoAndKnowsNothing)
 
 TEST_F(SoftwareDatabaseFile, RomFilesAreHashedByTheirBytes)
 {
-    XmlSoftwareDatabase database((dir / "none.xml").string());
+    XmlSoftwareDatabase database(files, (dir / "none.xml").string());
     // A name that is not valid UTF-8 reaches the file as it is.
     const auto digest = database.digest(write("abc-\xE9.rom", "abc"));
     ASSERT_TRUE(digest);

@@ -51,7 +51,7 @@ protected:
         int count = 0;
     } paints;
     FakeFileSystem files;
-    FakePictures pictures{files};
+    FakePictures pictures;
     FakeDialogs dialogs;
     EventGate gate{dialogs};
     EventPump pump{gate};

@@ -46,7 +46,7 @@ protected:
     }
 
     FakeFileSystem files;
-    FakePictures pictures{files};
+    FakePictures pictures;
     FakeDialogs dialogs;
     EventGate gate{dialogs};
     TSpace space;
@@ -141,7 +141,7 @@ TEST(SpacePlay, TicksPlayedAtOnceLeaveWhatTicksOneByOneWould)
     FakeFileSystem files;
     files.addFile("/app/images/launcher.ico", Icon);
     files.addFile("/app/images/boom.ico", Icon);
-    const FakePictures pictures(files);
+    const FakePictures pictures;
     const auto game = [&](std::uint32_t seed) {
         auto space = std::make_unique<TSpace>(seed);
         space->FormCreate(SpaceFiles{AppPaths("/app/"), files, pictures});

@@ -4,10 +4,10 @@
 
 namespace fern {
 
-/// Checks picture files with Qt's image readers.
+/// Checks pictures with Qt's image readers.
 class QtPictureLoader final : public PictureLoader {
 public:
-    Result check(const std::string& path, PictureFormat format) const override;
+    bool holds(const std::string& bytes, PictureFormat format) const override;
 };
 
 } // namespace fern

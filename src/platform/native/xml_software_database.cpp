@@ -1,7 +1,7 @@
 #include "platform/native/xml_software_database.h"
 
 #include "platform/native/file_hash.h"
-#include "platform/std_file_system.h"
+#include "platform/file_system.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -84,7 +84,8 @@ void readSoftware(QXmlStreamReader& xml, std::unordered_map<std::string, Softwar
 
 } // namespace
 
-XmlSoftwareDatabase::XmlSoftwareDatabase(std::string path, Parse parse) : m_path(std::move(path))
+XmlSoftwareDatabase::XmlSoftwareDatabase(const FileSystem& files, std::string path, Parse parse)
+    : m_files(files), m_path(std::move(path))
 {
     if (parse == Parse::Ahead)
         parseAhead();
@@ -93,7 +94,7 @@ XmlSoftwareDatabase::XmlSoftwareDatabase(std::string path, Parse parse) : m_path
 void XmlSoftwareDatabase::parseAhead()
 {
     if (!m_content && !m_parsing.valid())
-        m_parsing = std::async(std::launch::async, [path = m_path] { return XmlSoftwareDatabase::parse(path); });
+        m_parsing = std::async(std::launch::async, [this] { return XmlSoftwareDatabase::parse(m_files, m_path); });
 }
 
 XmlSoftwareDatabase::~XmlSoftwareDatabase()
@@ -103,7 +104,7 @@ XmlSoftwareDatabase::~XmlSoftwareDatabase()
         m_parsing.wait();
 }
 
-std::shared_ptr<const XmlSoftwareDatabase::Content> XmlSoftwareDatabase::parse(const std::string& path)
+std::shared_ptr<const XmlSoftwareDatabase::Content> XmlSoftwareDatabase::parse(const FileSystem& files, const std::string& path)
 {
     auto content = std::make_shared<Content>();
     std::error_code ec;
@@ -113,7 +114,7 @@ std::shared_ptr<const XmlSoftwareDatabase::Content> XmlSoftwareDatabase::parse(c
     }
     content->state = State::Unreadable;
     // Read by its bytes: a QString path would lose a name that is not valid UTF-8.
-    const auto bytes = StdFileSystem().read(path);
+    const auto bytes = files.read(path);
     if (!bytes)
         return content;
     QXmlStreamReader xml(QByteArray::fromStdString(*bytes));
@@ -136,7 +137,7 @@ std::shared_ptr<const XmlSoftwareDatabase::Content> XmlSoftwareDatabase::parse(c
 const XmlSoftwareDatabase::Content& XmlSoftwareDatabase::content()
 {
     if (!m_content)
-        m_content = m_parsing.valid() ? m_parsing.get() : parse(m_path);
+        m_content = m_parsing.valid() ? m_parsing.get() : parse(m_files, m_path);
     return *m_content;
 }
 

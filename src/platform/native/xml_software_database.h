@@ -10,6 +10,8 @@
 
 namespace fern {
 
+class FileSystem;
+
 /// Where Debian's openmsx-data puts the software database.
 inline constexpr const char* OpenMsxSoftwareDatabase = "/usr/share/openmsx/softwaredb.xml";
 
@@ -20,7 +22,9 @@ public:
     enum class Parse { OnFirstNeed, Ahead };
     /// The file at `path` is parsed on the first state() or find(), or with Parse::Ahead at once
     /// on a worker thread, which the first need then waits for.
-    explicit XmlSoftwareDatabase(std::string path = OpenMsxSoftwareDatabase, Parse parse = Parse::OnFirstNeed);
+    /// `files` reads the database file, from the worker thread too.
+    explicit XmlSoftwareDatabase(const FileSystem& files, std::string path = OpenMsxSoftwareDatabase,
+                                 Parse parse = Parse::OnFirstNeed);
     ~XmlSoftwareDatabase() override;
     /// Starts the parse on a worker thread now, unless it has started or is done.
     void parseAhead();
@@ -42,9 +46,10 @@ private:
         State state = State::Missing;
         std::unordered_map<std::string, SoftwareDump> dumps;
     };
-    static std::shared_ptr<const Content> parse(const std::string& path);
+    static std::shared_ptr<const Content> parse(const FileSystem& files, const std::string& path);
     const Content& content();
 
+    const FileSystem& m_files;
     std::string m_path;
     std::future<std::shared_ptr<const Content>> m_parsing;
     std::shared_ptr<const Content> m_content;
