@@ -5,7 +5,7 @@
 // Everything is drawn by code and comes out the same on every run.
 // The drawings themselves live in pictures/, one file per kind.
 
-#include "pictures/pictures.h"
+#include "gui/pictures/pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 
 #include "controls/controls.h"
 #include "core/event_gate.h"
-#include "qt/bytes.h"
+#include "gui/bytes.h"
 
 #include <QLabel>
 #include <QPixmap>

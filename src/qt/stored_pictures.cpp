@@ -1,6 +1,6 @@
 #include "qt/stored_pictures.h"
 
-#include "pictures/pictures.h"
+#include "gui/pictures/pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "platform/native/qt_dialogs.h"
 
-#include "qt/bytes.h"
+#include "gui/bytes.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "pictures/drawing.h"
+#include "gui/pictures/drawing.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

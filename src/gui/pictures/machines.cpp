@@ -1,5 +1,5 @@
-#include "pictures/drawing.h"
-#include "pictures/pictures.h"
+#include "gui/pictures/drawing.h"
+#include "gui/pictures/pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
