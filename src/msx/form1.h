@@ -42,8 +42,6 @@ struct SideForms {
     TSpace& space;
 };
 
-/// The options' part of the command line, from `options`' table: each row's switch in row order.
-std::string optionSwitches(const OptionControls& options);
 
 /// The main window.
 class TForm1 : public Form1Controls, private BrainHost {

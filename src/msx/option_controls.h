@@ -7,6 +7,7 @@
 #include "msx/option_table.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fern {
@@ -88,5 +89,8 @@ public:
     /// The VDP synchronisation.
     Combo& syncbox;
 };
+
+/// The options' part of the command line, from `options`' table: each row's switch in row order.
+std::string optionSwitches(const OptionControls& options);
 
 } // namespace fern

@@ -100,6 +100,8 @@ CpuAndPcHardwarePanel::CpuAndPcHardwarePanel(TForm1& form, WidgetKit& kit)
     kit.bind().trackBar(form.TrackBar1, bar);
     cpuGrid->addWidget(bar, 1, 0);
     auto* spin = new QWidget;
+    // The two arrows are one control of the form, named as the arrows' pair.
+    spin->setObjectName(toQt(form.SpinButton1.name()));
     auto* spinColumn = tight(new QVBoxLayout(spin), 0, 0);
     auto* up = new QToolButton;
     up->setArrowType(Qt::UpArrow);

@@ -8,8 +8,28 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fern::test {
+
+/// What is wrong with how `view` shows `controls`: a control without a widget or menu action of
+/// its name, or a button or menu item a player can click that has no handler.
+inline std::vector<std::string> unwired(const std::vector<Control*>& controls, const QObject& view)
+{
+    std::vector<std::string> problems;
+    for (const Control* control : controls) {
+        if (dynamic_cast<const Timer*>(control))
+            continue; // driven by the view's QTimer, never shown
+        const QString name = QString::fromStdString(control->name());
+        if (name != view.objectName() && !view.findChild<QObject*>(name))
+            problems.push_back(control->name() + ": no widget");
+        const auto* button = dynamic_cast<const Button*>(control);
+        if (button && !button->onClick)
+            problems.push_back(control->name() + ": no handler");
+    }
+    return problems;
+}
 
 /// A main window on an in-memory file system, with fakes for everything outside.
 class ViewFixture : public ::testing::Test, protected FakeWorld {

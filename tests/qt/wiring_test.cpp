@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,30 +60,15 @@ protected:
     }
 };
 
-TEST_F(Wiring, EveryNamedControlHasItsWidget)
+TEST_F(Wiring, EveryControlHasItsWidgetAndEveryClickableOneItsHandler)
 {
     form->toonClick();
     form->toon2.setVisible(true);
     form->toon2Click();
-    for (const char* name :
-         {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "FilterComboBox1", "editname", "slota", "slotatext",
-          "Clear1", "slotb", "slotbtext", "Clear2", "diskatext", "Button1", "diskbtext", "Button3", "BitBtn1", "BitBtn2",
-          "cpupic", "fmpic", "gamepic", "sccpic", "Image2", "brain", "ProgressBar1", "Button5", "Button6", "Button7",
-          "databaseline", "Edit1", "Button8", "known", "rectot", "Button2", "computer", "freq", "Sram", "Svram",
-          "resolutie", "sccselect", "FMPACselect", "volbar", "Label12", "sqbar", "Label13", "TrackBar1", "speedlabel",
-          "scrd", "sadapter", "spritegroup", "vgabox", "vdpgroup", "syncbox", "startknop", "endknop", "nextrandom",
-          "stopmusic", "Loadknop", "Saveknop", "toon", "Image1", "toon2", "emuname", "editline", "Label6", "start",
-          "Panel2", "Panel3", "checkmusicbtn", "Label24", "soundstatus", "Label5", "default", "EditGamename",
-          "EditMediumname", "Editimage", "EditGamemedium", "EditRomtype", "EditMSXtype", "EditSCC", "EditFMPAC",
-          "Editmemory", "Editvideomemory", "Edittrack", "DBNavigator", "GroupBox2", "GroupBox6", "GroupBox7",
-          "drives", "GroupBox1"})
-        EXPECT_NE(view->findChild<QObject*>(name), nullptr) << name;
-    for (const char* name : {"Load1", "SaveClose1", "Close1", "Game1", "Refresh1", "Show1", "Prompt1", "Execute1",
-                             "Loadsettings1", "Save1", "FERNCFG1", "player", "addsound", "addimage", "fMSX1", "BrMSX1",
-                             "DownloadROMPAK1", "Downloademulator1", "Downloadgames1", "ContactUS1", "ContactFERN1",
-                             "FERNonline1", "Lookforupdate1", "GotoMSXDatabase1", "fmsxhelp", "Konamicombos1", "Info1",
-                             "Showtips1", "association", "About1"})
-        EXPECT_NE(view->findChild<QAction*>(name), nullptr) << name;
+    EXPECT_EQ(unwired(form->controls(), *view), std::vector<std::string>{});
+    // The group boxes a file can be dropped on, named for screen readers and tests.
+    for (const char* name : {"GroupBox2", "GroupBox6", "GroupBox7", "drives", "GroupBox1"})
+        EXPECT_NE(view->findChild<QGroupBox*>(name), nullptr) << name;
 }
 
 TEST_F(Wiring, MenusCarryTheirCaptionsAndStates)
