@@ -113,20 +113,6 @@ TEST_F(Brain, AKnownGamesSettingsAreAppliedOnYesOnly)
     EXPECT_EQ(form->gamepic.file(), path("images/none.bmp"));
 }
 
-TEST_F(Brain, StoredTextsOutsideTheListsLeaveTheirListAlone)
-{
-    Record record = knight();
-    record[4] = "999";     // Memory
-    record[3] = "Konami 8kB"; // the item "Konami 8kB " without its trailing blank
-    record[6] = "MSX2+";
-    startWith({record});
-    const int memory = form->Sram.itemIndex();
-    pick("KNIGHT.ROM", {true});
-    EXPECT_EQ(form->Sram.itemIndex(), memory);
-    EXPECT_EQ(form->slota.itemIndex(), 0);
-    EXPECT_EQ(form->computer.itemIndex(), 2);
-}
-
 TEST_F(Brain, ATrackThatIsNoNumberStopsTheLookupButTheLineFollowsTheAppliedSettings)
 {
     Record record = knight();

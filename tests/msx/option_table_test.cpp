@@ -1,14 +1,7 @@
 // A new option is one row of the option table: the command line, the settings file and the game
 // record all follow a row they have never seen.
 
-#include "brain/brain.h"
-#include "brain/brain_controls.h"
-#include "core/picture_files.h"
-#include "fakes.h"
-#include "media/media_places.h"
-#include "msx/option_controls.h"
-#include "music/music_control.h"
-#include "scratch_table.h"
+#include "brain_slice.h"
 #include "settings/settings_codec.h"
 
 #include <gtest/gtest.h>
@@ -46,19 +39,6 @@ void chorusOn(OptionControls& options)
     options.apply(rowOf(options.table(), "chorus"), 1);
 }
 
-struct Songs final : SongChoice {
-    int songNumber() const override { return 0; }
-    void setSongNumber(int) override {}
-    int songCount() const override { return 0; }
-    bool songExists(int) const override { return false; }
-    void Playsong() override {}
-};
-
-struct Host final : BrainHost {
-    void linecreate() override {}
-    void renamingShown(bool) override {}
-};
-
 TEST(OptionTable, ANewRowReachesTheCommandLineTheSettingsAndTheGameRecord)
 {
     const OptionTable table = withChorus();
@@ -74,27 +54,12 @@ TEST(OptionTable, ANewRowReachesTheCommandLineTheSettingsAndTheGameRecord)
     applySettings(loaded, line);
     EXPECT_EQ(loaded.value(rowOf(table, "chorus")), 1);
 
-    FakeFileSystem files;
-    for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp"})
-        files.addFile(std::string("/app/images/") + picture, "BM");
-    FakeDialogs dialogs;
-    FakePictures pictures;
-    ScratchTable games;
-    const AppPaths paths("/app/");
-    const PictureFiles pictureFiles(paths, files, pictures);
-    BrainBoxControls box;
-    RecordPanelControls record;
-    IoControls io;
-    MediaPlaces media(io, paths);
-    Songs songs;
-    Host host;
-    Brain brain({games, dialogs, files, paths, pictureFiles}, box, record, options, media, songs, host);
-    brain.openTable();
-    media.CurrentMedium = "CHORUS.ROM";
-    dialogs.answers = {true};
-    brain.searchgame();
-    EXPECT_EQ(games.field(Field::Mediumname), "CHORUS.ROM");
-    EXPECT_EQ(games.field(Field::SCC), "Wet");
+    BrainSlice slice(table);
+    slice.start();
+    chorusOn(slice.options);
+    slice.lookUp("CHORUS.ROM", {true});
+    EXPECT_EQ(slice.games.field(Field::Mediumname), "CHORUS.ROM");
+    EXPECT_EQ(slice.games.field(Field::SCC), "Wet");
 }
 
 } // namespace
