@@ -7,6 +7,10 @@
 #
 #   bench/startup.sh [ROUNDS]      ROUNDS defaults to 15
 #
+# With FERN_BASELINE=PATH/app/fern (another build of the launcher, an older commit's for example),
+# that launcher runs interleaved with the others as "baseline", and the report gives the
+# difference of the two launchers' medians.
+#
 # The four run interleaved (fern, silent, bare, catapult, fern, ...) on one private Xvfb server and
 # one private PulseAudio server with a null sink (the song plays into it), after one untimed
 # warm-up round. Each launch: timestamp, start the program, poll
@@ -194,6 +198,7 @@ measure() {
     silent) title=$fern_title; dir=$games; cmd=("$silent") ;;
     bare) title=$bare_title; dir=$work; cmd=("$bare") ;;
     catapult) title=$catapult_title; dir=$work; cmd=("$catapult"); catapult_settings ;;
+    baseline) title=$fern_title; dir=$games; cmd=("$FERN_BASELINE") ;;
   esac
   local pattern="^${title//./\\.}\$"
   now_us
@@ -237,6 +242,7 @@ measure() {
 
 # --- the rounds -----------------------------------------------------------------------------
 programs=(fern silent bare catapult)
+[ -n "${FERN_BASELINE:-}" ] && programs+=(baseline)
 declare -A walls cpus
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -314,6 +320,9 @@ ratios of the medians           wall clock   CPU time
   fern / catapult  $(printf '%10s %10s' "$r_cat" "$c_cat")   target under 0.5: $(verdict "$r_cat" 0.5 1)
   silent / bare    $(printf '%10s %10s' "$s_bare" "$sc_bare")
 the music's share: $music_wall ms wall clock, $music_cpu ms CPU time (fern - silent)
+$([ -n "${FERN_BASELINE:-}" ] && awk -v a="${median[fern]}" -v b="${median[baseline]}" -v c="${cpu_median[fern]}" \
+  -v d="${cpu_median[baseline]}" -v p="$FERN_BASELINE" \
+  'BEGIN { printf "fern - baseline: %+.1f ms wall clock, %+.1f ms CPU time (baseline: %s)\n", a - b, c - d, p }')
 
 Per round, wall clock ms:
   fern      ${walls[fern]}
