@@ -81,7 +81,8 @@ int main(int argc, char** argv)
     const std::string folder = scratch ? scratch->path().string() : std::string(argv[1]);
 
     const fern::StdFileSystem files;
-    fern::FileList list("FileListBox1", files, '/', folder, "*.rom");
+    struct Browser : fern::ControlGroup {} browser;
+    fern::FileList list(browser, "FileListBox1", files, folder, "*.rom");
     list.firstDisplay();
     std::printf("folder %s: %zu of its files match *.rom\n", folder.c_str(), list.items().size());
 

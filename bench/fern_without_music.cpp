@@ -9,7 +9,6 @@ class SilentPlayer final : public fern::MidiPlayer {
 public:
     void setFileName(const std::string& path) override { m_fileName = path; }
     const std::string& fileName() const override { return m_fileName; }
-    void setAutomaticDeviceType() override {}
     void open() override { m_mode = Open; }
     void play() override { m_mode = Playing; }
     void stop() override { m_mode = Stopped; }
