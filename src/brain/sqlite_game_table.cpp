@@ -98,11 +98,17 @@ private:
     bool m_committed = false;
 };
 
-SqliteGameTable::SqliteGameTable() = default;
+SqliteGameTable::SqliteGameTable(int busyMilliseconds) : m_busyMilliseconds(busyMilliseconds) {}
 
 SqliteGameTable::~SqliteGameTable() = default;
 
-void SqliteGameTable::fail() const { throw Error(sqlite3_errmsg(m_db.get())); }
+void SqliteGameTable::fail() const
+{
+    const int code = sqlite3_errcode(m_db.get()) & 0xFF;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw TableInUse();
+    throw Error(sqlite3_errmsg(m_db.get()));
+}
 
 sqlite3* SqliteGameTable::database() const
 {
@@ -139,7 +145,7 @@ void SqliteGameTable::open(const std::string& path)
         throw cannotOpenFile(path);
     }
     try {
-        sqlite3_busy_timeout(m_db.get(), 1000);
+        sqlite3_busy_timeout(m_db.get(), m_busyMilliseconds);
         checkLayout(path);
         if (sqlite3_exec(m_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail();
@@ -161,7 +167,7 @@ void SqliteGameTable::open(const std::string& path)
             .position = prepare("SELECT (SELECT count(*) FROM games WHERE Mediumname IS NULL)"
                                 " + (SELECT count(*) FROM games WHERE Mediumname < ?1)"),
             .insert = prepare("INSERT INTO games (" + columnList() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-            .remove = prepare("DELETE FROM games WHERE rowid = ?1"),
+            .remove = prepare("DELETE FROM games WHERE rowid = ?1 AND Mediumname IS ?2"),
             .begin = prepare("BEGIN IMMEDIATE"),
             .commit = prepare("COMMIT"),
         });
@@ -359,19 +365,20 @@ void SqliteGameTable::post()
                 if (m_changed[i])
                     sql += (sql.empty() ? "UPDATE games SET " : ", ") + std::string(FieldNames[i]) + " = ?" +
                            std::to_string(i + 1);
-            const Statement update = prepare(sql + " WHERE rowid = ?12");
+            // The record this copy read: its id, which is never given again, and the key it had.
+            const Statement update = prepare(sql + " WHERE rowid = ?12 AND Mediumname IS ?13");
             Run run(*this, update);
             for (std::size_t i = 0; i < FieldCount; ++i)
                 if (m_changed[i])
                     run.bind(static_cast<int>(i) + 1, m_edit[i]);
-            run.bind(12, rowid).step();
+            run.bind(12, rowid).bind(13, m_record[KeyIndex]).step();
             if (sqlite3_changes(database()) == 0)
-                throw recordLost();
+                lose();
         }
     }
     auto row = read(rowid);
     if (!row)
-        throw recordLost();
+        lose();
     transaction.commit();
     makeCurrent(row);
     dropEdit();
@@ -391,9 +398,21 @@ void SqliteGameTable::remove()
     if (!target)
         target = predecessor(m_record[KeyIndex], *m_rowid);
     Transaction transaction(*this);
-    Run(*this, statements().remove).bind(1, *m_rowid).step();
+    Run(*this, statements().remove).bind(1, *m_rowid).bind(2, m_record[KeyIndex]).step();
+    if (sqlite3_changes(database()) == 0)
+        lose();
     transaction.commit();
     makeCurrent(target);
+}
+
+void SqliteGameTable::lose()
+{
+    dropEdit();
+    if (m_rowid) {
+        auto target = successor(m_record[KeyIndex], *m_rowid);
+        makeCurrent(target ? target : predecessor(m_record[KeyIndex], *m_rowid));
+    }
+    throw recordLost();
 }
 
 void SqliteGameTable::insert(const std::vector<std::string>& values)
