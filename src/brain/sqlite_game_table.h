@@ -116,6 +116,9 @@ private:
     /// The current record was changed or removed by another program: the edit copy is dropped,
     /// the record after it (else before it) becomes current, and the post fails.
     [[noreturn]] void lose();
+    /// Makes the record after the current one (by its key and id) current, else the one before:
+    /// where a removal of the current record leaves the table.
+    void settleWhereRemovalWould();
     std::optional<Row> fetch(Run& run);
     std::optional<Row> fetch(const Statement& statement);
     std::optional<Row> fetchNear(const Statement& statement, const std::optional<std::string>& key, std::int64_t rowid);
