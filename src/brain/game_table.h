@@ -52,8 +52,9 @@ public:
     /// Starts editing the current record; does nothing while editing already. Fails on an empty
     /// table.
     virtual void edit() = 0;
-    /// Sets a field of the record being edited: cut to the field's width in characters; Romtype loses its trailing blanks; the empty text is no value. Starts
-    /// editing when the record is at rest.
+    /// Sets a field of the record being edited: cut to the field's width in characters; Romtype
+    /// loses its trailing blanks; the empty text is no value. Starts editing when the record is
+    /// at rest.
     virtual void setField(Field field, const std::string& value) = 0;
     /// Writes the record being edited or inserted and keeps it current (rest state). When another
     /// program deleted the record or changed its key, the edit copy is dropped, the following
