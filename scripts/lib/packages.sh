@@ -2,10 +2,10 @@
 # Sourced by scripts/run and scripts/test.
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont pasmo
-                librsvg2-bin)
+                librsvg2-bin pxlib-dev)
 # The emulators the launcher starts through its bridge: openMSX with the free C-BIOS machines, and
-# DOSBox for a player's own DOS emulator.
-RUN_PACKAGES=(openmsx cbios dosbox)
+# DOSBox for a player's own DOS emulator; pxlib reads an old Paradox game table.
+RUN_PACKAGES=(openmsx cbios dosbox pxlib1)
 # nasm builds the tests' own small DOS program; the desktop tools check the installed copy's files.
 TEST_PACKAGES=(libgtest-dev nasm desktop-file-utils appstream-util "${RUN_PACKAGES[@]}")
 

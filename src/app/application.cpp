@@ -11,6 +11,7 @@
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
 #include "platform/native/fluid_midi_player.h"
+#include "platform/native/paradox_import.h"
 #include "platform/native/qt_dialogs.h"
 #include "platform/native/qt_picture_loader.h"
 #include "platform/native/posix_process_launcher.h"
@@ -122,6 +123,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;
     SqliteGameTable table;
+    ParadoxImport oldTable;
     const EventGate gate(dialogs);
     EventPump pump(gate);
     // Told before the forms start: their own errors then say which files are missing.
@@ -137,7 +139,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     TForm5 tips;
     TForm6 midiPlayer;
     TSpace space;
-    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software}, startUp,
+    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable}, startUp,
                 SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });

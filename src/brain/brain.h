@@ -20,6 +20,7 @@ class Dialogs;
 class FileSystem;
 class GameTable;
 class MediaPlaces;
+class OldTableImport;
 class OptionControls;
 class PictureFiles;
 class SongChoice;
@@ -43,6 +44,7 @@ struct BrainSeams {
     const FileSystem& files;
     const AppPaths& paths;
     const PictureFiles& pictures;
+    OldTableImport& oldTable;
 };
 
 class Brain {
@@ -50,8 +52,10 @@ public:
     Brain(BrainSeams seams, BrainBoxControls& box, RecordPanelControls& record, OptionControls& options,
           const MediaPlaces& media, SongChoice& songs, BrainHost& host);
 
-    /// Opens the game table in the application directory's MSXDATA folder; remembers whether
-    /// that worked, so a table that could not be opened is not asked again.
+    /// Opens the game table in the application directory's MSXDATA folder, importing an old
+    /// Paradox table there first; remembers whether that worked, so a table that could not be
+    /// opened is not asked again, except one that another program held: the next pick tries
+    /// again. The record panel's navigator works only while the table is open.
     void openTable();
     void closeTable();
     /// Whether the table could be opened at start-up.
@@ -88,6 +92,8 @@ public:
     std::uint8_t RecordInSync = 0;
 
 private:
+    /// Opens the table again when another program held it before; true when the table is open.
+    bool reopenBusyTable();
     /// Whether the current record's key is the current medium (never on an empty table).
     bool currentRecordIsMedium() const;
     /// The Brain box's found or not-found state: caption, colour and state picture.
@@ -113,6 +119,8 @@ private:
     SongChoice& m_songs;
     BrainHost& m_host;
     bool m_tableOpen = false;
+    /// Another program held the table when it was to be opened.
+    bool m_tableWasBusy = false;
 };
 
 } // namespace fern

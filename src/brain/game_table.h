@@ -1,12 +1,19 @@
 #pragma once
 
 #include "brain/field.h"
+#include "core/error.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fern {
+
+/// Another program holds the game table's file longer than a table waits for it.
+class TableInUse : public Error {
+public:
+    TableInUse() : Error("The game table is in use by another program") {}
+};
 
 /// The game table: records of eleven text fields (Field order), kept in ascending Mediumname
 /// order (bytes compared; a record without a key comes first; ties in insertion order), with one
@@ -18,8 +25,9 @@ public:
     virtual ~GameTable() = default;
 
     /// Opens an existing table file; never creates one. The first record becomes current.
-    /// Fails with "Cannot open file %s" when the file is missing or unreadable, or with the
-    /// store's own text when it is not a game table.
+    /// Fails with "Cannot open file %s" when the file is missing or unreadable, with TableInUse
+    /// while another program holds it, or with the store's own text when it is damaged or not a
+    /// game table.
     virtual void open(const std::string& path) = 0;
     /// Ends the use of the table; an open edit is dropped. Nothing more may be asked of it.
     virtual void close() = 0;
@@ -44,17 +52,19 @@ public:
     /// Starts editing the current record; does nothing while editing already. Fails on an empty
     /// table.
     virtual void edit() = 0;
-    /// Sets a field of the record being edited: cut to the field's width in bytes, never inside
-    /// a UTF-8 character; Romtype loses its trailing blanks; the empty text is no value. Starts
-    /// editing when the record is at rest.
+    /// Sets a field of the record being edited: cut to the field's width in characters; Romtype
+    /// loses its trailing blanks; the empty text is no value. Starts editing when the record is
+    /// at rest.
     virtual void setField(Field field, const std::string& value) = 0;
-    /// Writes the record being edited or inserted and keeps it current (rest state). Fails with
-    /// "The game record no longer exists; another program may have deleted it." when the record
-    /// is gone. At rest it does nothing.
+    /// Writes the record being edited or inserted and keeps it current (rest state). When another
+    /// program deleted the record or changed its key, the edit copy is dropped, the following
+    /// record (else the preceding one) becomes current, and the post fails with "The game record
+    /// no longer exists; another program may have deleted it.". At rest it does nothing.
     virtual void post() = 0;
     /// Drops the edit copy or the unposted insert.
     virtual void cancel() = 0;
     /// Removes the current record; the following record becomes current, else the preceding one.
+    /// Fails like post, and removes nothing, when the record is not the one this table read.
     virtual void remove() = 0;
     /// Creates, writes and makes current a record whose first values.size() fields are `values`
     /// (cut like setField), the others without value.
@@ -74,7 +84,7 @@ public:
     virtual bool locate(const std::string& key) = 0;
 };
 
-/// The width of each field in bytes, in Field order.
+/// The width of each field in characters, in Field order.
 inline constexpr int FieldWidths[] = {5, 50, 50, 15, 4, 4, 5, 3, 20, 20, 3};
 
 } // namespace fern

@@ -9,6 +9,7 @@
 #include "music/music_control.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "platform/old_table_import.h"
 
 // The lookup of the selected medium and what follows it: a known game's settings applied on Yes,
 // an unknown game added on Yes.
@@ -19,6 +20,15 @@ namespace {
 
 constexpr Rgb Red = 0xFF0000;
 constexpr Rgb LimeGreen = 0x00FF00;
+
+std::string importedText(const ImportedTable& imported)
+{
+    std::string kept;
+    for (const std::string& name : imported.keptFiles)
+        kept += (kept.empty() ? "" : ", ") + name;
+    return std::to_string(imported.games) + (imported.games == 1 ? " game" : " games") +
+           " imported\n\nThe old Paradox table's files are kept in " + imported.folder + ": " + kept;
+}
 
 } // namespace
 
@@ -32,9 +42,37 @@ Brain::Brain(BrainSeams seams, BrainBoxControls& box, RecordPanelControls& recor
 void Brain::openTable()
 {
     m_tableOpen = false;
-    m_seams.table.open(m_seams.paths.find(m_seams.files, {"MSXDATA", "gamedata.db"}));
+    m_tableWasBusy = false;
+    // A missing table was said once at start-up; its buttons must not say it again at each click.
+    m_record.DBNavigator.setEnabled(false);
+    const std::string path = m_seams.paths.find(m_seams.files, {"MSXDATA", "gamedata.db"});
+    if (const auto imported = m_seams.oldTable.importParadox(path))
+        m_seams.dialogs.information(importedText(*imported));
+    try {
+        m_seams.table.open(path);
+    } catch (const TableInUse&) {
+        m_tableWasBusy = true;
+        throw;
+    }
     m_tableOpen = true;
+    m_record.DBNavigator.setEnabled(true);
     showRecord();
+}
+
+bool Brain::reopenBusyTable()
+{
+    if (m_seams.table.isOpen())
+        return true;
+    if (!m_tableWasBusy)
+        return false;
+    // Said, and the pick goes on without the Brain, as at start-up.
+    try {
+        openTable();
+        m_box.known.setCaption(std::to_string(recordCount()));
+    } catch (const Error& error) {
+        m_seams.dialogs.error(error.what());
+    }
+    return m_seams.table.isOpen();
 }
 
 void Brain::closeTable()
@@ -64,10 +102,21 @@ void Brain::searchgame()
 {
     const std::string& medium = m_media.CurrentMedium;
     // A table that could not be opened was reported at start-up; picking a game must still work.
-    if (medium == "*.rom" || medium == "*.dsk" || !m_seams.table.isOpen())
+    if (medium == "*.rom" || medium == "*.dsk" || !reopenBusyTable())
         return;
-    m_box.databaseline.setCaption(medium);
     GameTable& table = m_seams.table;
+    // The walk begins by moving to the first record, which posts an open edit: a key the player
+    // corrected in the record panel, or a record inserted with the navigator, is found like any.
+    try {
+        table.first();
+    } catch (const Error& error) {
+        // The record under the edit is gone: said once, the edit with it, and the lookup goes on.
+        if (table.state() != GameTable::State::Browse)
+            throw;
+        m_seams.dialogs.error(error.what());
+    }
+    showRecord();
+    m_box.databaseline.setCaption(medium);
     const int count = table.recordCount();
     m_box.ProgressBar1.setMin(0);
     m_box.ProgressBar1.setMax(count);

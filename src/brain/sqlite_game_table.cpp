@@ -1,4 +1,5 @@
 #include "brain/sqlite_game_table.h"
+#include "brain/sqlite_game_table_run.h"
 
 #include "core/error.h"
 
@@ -26,83 +27,17 @@ Error emptyTable() { return Error("The game table has no record."); }
 
 } // namespace
 
-/// One use of a prepared statement: binds, steps, reads; resets the statement when it ends.
-class SqliteGameTable::Run {
-public:
-    Run(const SqliteGameTable& table, const Statement& statement) : m_table(table), m_statement(statement.get()) {}
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-    ~Run()
-    {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-    }
-
-    Run& bind(int index, const std::optional<std::string>& text)
-    {
-        // Bound as bytes with their length: a name that is not UTF-8 is stored unchanged.
-        const int rc = text ? sqlite3_bind_text(m_statement, index, text->data(), static_cast<int>(text->size()),
-                                                SQLITE_TRANSIENT)
-                            : sqlite3_bind_null(m_statement, index);
-        if (rc != SQLITE_OK)
-            m_table.fail();
-        return *this;
-    }
-    Run& bind(int index, std::int64_t number)
-    {
-        if (sqlite3_bind_int64(m_statement, index, number) != SQLITE_OK)
-            m_table.fail();
-        return *this;
-    }
-    /// True when a row came, false when the statement is done.
-    bool step()
-    {
-        const int rc = sqlite3_step(m_statement);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            m_table.fail();
-        return rc == SQLITE_ROW;
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-    std::optional<std::string> text(int column) const
-    {
-        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
-            return std::nullopt;
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-        return std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
-    }
-
-private:
-    const SqliteGameTable& m_table;
-    sqlite3_stmt* m_statement;
-};
-
-/// A write transaction: rolled back unless committed.
-class SqliteGameTable::Transaction {
-public:
-    explicit Transaction(SqliteGameTable& table) : m_table(table) { Run(table, table.statements().begin).step(); }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    ~Transaction()
-    {
-        if (!m_committed && m_table.m_db)
-            sqlite3_exec(m_table.m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit()
-    {
-        Run(m_table, m_table.statements().commit).step();
-        m_committed = true;
-    }
-
-private:
-    SqliteGameTable& m_table;
-    bool m_committed = false;
-};
-
-SqliteGameTable::SqliteGameTable() = default;
+SqliteGameTable::SqliteGameTable(int busyMilliseconds) : m_busyMilliseconds(busyMilliseconds) {}
 
 SqliteGameTable::~SqliteGameTable() = default;
 
-void SqliteGameTable::fail() const { throw Error(sqlite3_errmsg(m_db.get())); }
+void SqliteGameTable::fail() const
+{
+    const int code = sqlite3_errcode(m_db.get()) & 0xFF;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw TableInUse();
+    throw Error(sqlite3_errmsg(m_db.get()));
+}
 
 sqlite3* SqliteGameTable::database() const
 {
@@ -139,7 +74,7 @@ void SqliteGameTable::open(const std::string& path)
         throw cannotOpenFile(path);
     }
     try {
-        sqlite3_busy_timeout(m_db.get(), 1000);
+        sqlite3_busy_timeout(m_db.get(), m_busyMilliseconds);
         checkLayout(path);
         if (sqlite3_exec(m_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail();
@@ -161,7 +96,7 @@ void SqliteGameTable::open(const std::string& path)
             .position = prepare("SELECT (SELECT count(*) FROM games WHERE Mediumname IS NULL)"
                                 " + (SELECT count(*) FROM games WHERE Mediumname < ?1)"),
             .insert = prepare("INSERT INTO games (" + columnList() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-            .remove = prepare("DELETE FROM games WHERE rowid = ?1"),
+            .remove = prepare("DELETE FROM games WHERE rowid = ?1 AND Mediumname IS ?2"),
             .begin = prepare("BEGIN IMMEDIATE"),
             .commit = prepare("COMMIT"),
         });
@@ -359,19 +294,20 @@ void SqliteGameTable::post()
                 if (m_changed[i])
                     sql += (sql.empty() ? "UPDATE games SET " : ", ") + std::string(FieldNames[i]) + " = ?" +
                            std::to_string(i + 1);
-            const Statement update = prepare(sql + " WHERE rowid = ?12");
+            // The record this copy read: its id, which is never given again, and the key it had.
+            const Statement update = prepare(sql + " WHERE rowid = ?12 AND Mediumname IS ?13");
             Run run(*this, update);
             for (std::size_t i = 0; i < FieldCount; ++i)
                 if (m_changed[i])
                     run.bind(static_cast<int>(i) + 1, m_edit[i]);
-            run.bind(12, rowid).step();
+            run.bind(12, rowid).bind(13, m_record[KeyIndex]).step();
             if (sqlite3_changes(database()) == 0)
-                throw recordLost();
+                lose();
         }
     }
     auto row = read(rowid);
     if (!row)
-        throw recordLost();
+        lose();
     transaction.commit();
     makeCurrent(row);
     dropEdit();
@@ -387,13 +323,27 @@ void SqliteGameTable::remove()
     dropEdit();
     if (!m_rowid)
         throw emptyTable();
-    auto target = successor(m_record[KeyIndex], *m_rowid);
-    if (!target)
-        target = predecessor(m_record[KeyIndex], *m_rowid);
     Transaction transaction(*this);
-    Run(*this, statements().remove).bind(1, *m_rowid).step();
+    Run(*this, statements().remove).bind(1, *m_rowid).bind(2, m_record[KeyIndex]).step();
+    if (sqlite3_changes(database()) == 0)
+        lose();
     transaction.commit();
-    makeCurrent(target);
+    settleWhereRemovalWould();
+}
+
+void SqliteGameTable::lose()
+{
+    dropEdit();
+    settleWhereRemovalWould();
+    throw recordLost();
+}
+
+void SqliteGameTable::settleWhereRemovalWould()
+{
+    if (!m_rowid)
+        return;
+    auto target = successor(m_record[KeyIndex], *m_rowid);
+    makeCurrent(target ? target : predecessor(m_record[KeyIndex], *m_rowid));
 }
 
 void SqliteGameTable::insert(const std::vector<std::string>& values)
@@ -422,9 +372,7 @@ void SqliteGameTable::refresh()
         return makeCurrent(fetch(statements().first));
     if (auto row = read(*m_rowid))
         return makeCurrent(row);
-    // Gone under us: settle where a removal would have left us.
-    auto target = successor(m_record[KeyIndex], *m_rowid);
-    makeCurrent(target ? target : predecessor(m_record[KeyIndex], *m_rowid));
+    settleWhereRemovalWould(); // gone under us
 }
 
 GameTable::State SqliteGameTable::state() const { return m_state; }

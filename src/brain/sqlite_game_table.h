@@ -20,24 +20,38 @@ inline constexpr const char* FieldNames[] = {"Gamemedium", "Gamename", "Mediumna
                                              "MSXtype",    "SCC",      "FMPAC",      "Imagename", "Track"};
 static_assert(std::size(FieldNames) == std::size(FieldWidths));
 
-/// The SQL that makes an empty game table: the table `games` with one TEXT column per field, named
-/// and ordered as Field, and an index on Mediumname. The one definition of the file's layout.
+/// The SQL that makes an empty game table: the table `games` with an id that is never given twice,
+/// one TEXT column per field, named and ordered as Field, and an index on Mediumname. The one
+/// definition of the file's layout.
 const std::string& gameTableSchema();
 
 /// Makes an empty game table file at `path`. Refuses (Error) when a file is there already, so a
 /// player's table is never replaced; fails with "Cannot create file %s" when it cannot be made.
 void createGameTable(const std::string& path);
 
-/// `value` as a field stores it: cut to the field's width in bytes without splitting a UTF-8
-/// character, Romtype without trailing blanks, the empty text as no value.
+/// A record's texts in Field order, "" for no value.
+using GameRecordTexts = std::array<std::string, std::size(FieldWidths)>;
+
+/// Makes a new game table file at `path` (never replacing a file) holding `records` in their
+/// order, written in one transaction and synced to the disk. Nothing is cut; Romtype loses its
+/// trailing blanks and an empty text is no value, as in every record. Fails with "Cannot create
+/// file %s" or "Cannot write %s: ..." and leaves no file behind.
+void writeGameTable(const std::string& path, const std::vector<GameRecordTexts>& records);
+
+/// `value` as a field stores it: cut to the field's width in characters (UTF-8; a byte that
+/// starts no UTF-8 character counts as one), Romtype without trailing blanks, the empty text as
+/// no value.
 std::optional<std::string> storedValue(Field field, const std::string& value);
 
 /// The game table in an SQLite file (MSXDATA/gamedata.db). Key order is byte order of Mediumname
 /// (records without a key first, ties by insertion); every post is one committed transaction that
-/// writes only the fields changed, so another running copy's changes to other fields survive.
+/// writes only the fields changed, so another running copy's changes to other fields survive. A
+/// post or removal reaches only the record this copy read, by its id and its key. A table from
+/// before records had ids gets them at open, its records kept.
 class SqliteGameTable : public GameTable {
 public:
-    SqliteGameTable();
+    /// `busyMilliseconds`: how long an operation waits for another program that holds the file.
+    explicit SqliteGameTable(int busyMilliseconds = 3000);
     ~SqliteGameTable() override;
     SqliteGameTable(const SqliteGameTable&) = delete;
     SqliteGameTable& operator=(const SqliteGameTable&) = delete;
@@ -94,7 +108,17 @@ private:
     sqlite3* database() const;
     Statements& statements() const;
     Statement prepare(const std::string& sql) const;
-    void checkLayout(const std::string& path) const;
+    void checkLayout(const std::string& path);
+    /// Fails for a file whose schema could not be read: in use, damaged, or not a game table.
+    [[noreturn]] void failToOpen(const std::string& path) const;
+    /// Moves the records of a table without ids into one with them.
+    void giveRecordsIds();
+    /// The current record was changed or removed by another program: the edit copy is dropped,
+    /// the record after it (else before it) becomes current, and the post fails.
+    [[noreturn]] void lose();
+    /// Makes the record after the current one (by its key and id) current, else the one before:
+    /// where a removal of the current record leaves the table.
+    void settleWhereRemovalWould();
     std::optional<Row> fetch(Run& run);
     std::optional<Row> fetch(const Statement& statement);
     std::optional<Row> fetchNear(const Statement& statement, const std::optional<std::string>& key, std::int64_t rowid);
@@ -109,6 +133,7 @@ private:
     /// Posts a changed edit or insert, drops an unchanged one: what every move does first.
     void leaveRecord();
 
+    int m_busyMilliseconds;
     std::unique_ptr<sqlite3, DatabaseCloser> m_db;
     std::unique_ptr<Statements> m_statements;
     std::optional<std::int64_t> m_rowid;

@@ -21,7 +21,7 @@ TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
       m_media(*this, m_paths),
       m_identity(seams.software, seams.files, m_paths,
                  IdentityControls{softwareLine, databaseline, useDetectedType, autoDetectType, slota}),
-      m_brain(BrainSeams{seams.table, seams.dialogs, seams.files, m_paths, m_pictureFiles}, *this, *this, *this,
+      m_brain(BrainSeams{seams.table, seams.dialogs, seams.files, m_paths, m_pictureFiles, seams.oldTable}, *this, *this, *this,
               m_media, m_songs, *this),
       m_browser(*this, seams.files),
       m_settings(seams.files, m_paths)

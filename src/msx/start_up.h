@@ -11,6 +11,7 @@ class Dialogs;
 class FileSystem;
 class GameTable;
 class MidiPlayer;
+class OldTableImport;
 class PictureLoader;
 class ProcessLauncher;
 class ShellOpener;
@@ -26,6 +27,7 @@ struct Seams {
     FileSystem& files;
     GameTable& table;
     SoftwareDatabase& software;
+    OldTableImport& oldTable;
 };
 
 /// What the program knows when its main window is made.

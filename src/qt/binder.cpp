@@ -201,6 +201,8 @@ void Binder::combo(Combo& model, QComboBox* widget)
 {
     named(widget, model);
     widget->setEditable(model.editable());
+    // Typed text is the field's value; the list keeps offering the model's items only.
+    widget->setInsertPolicy(QComboBox::NoInsert);
     ignoreWheelUnlessFocused(widget);
     {
         const QSignalBlocker block(widget);

@@ -3,6 +3,8 @@
 
 #include "form_fixture.h"
 
+#include <sqlite3.h>
+
 namespace fern::test {
 namespace {
 
@@ -88,6 +90,87 @@ TEST_F(Brain, WithoutATableGamesAreStillPickedAndOptionsStillChanged)
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM ", 0), 0u);
     EXPECT_NE(form->editline.text().find(" -msx1"), std::string::npos);
+    // Said once at start-up: the navigator is off, not a second voice at each click.
+    EXPECT_FALSE(form->DBNavigator.enabled());
+    form->DBNavigator.click(Navigator::Key::Next);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Brain, ATableAnotherProgramHoldsIsOpenedAgainAtTheNextPick)
+{
+    seed({knight()});
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(table.file().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string inUse = "The game table is in use by another program";
+    started();
+    form->firstShown();
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{inUse});
+    EXPECT_FALSE(form->DBNavigator.enabled());
+    pick("ZANAC.ROM");
+    EXPECT_EQ(dialogs.errors(), (std::vector<std::string>{inUse, inUse}));
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/ZANAC.ROM ", 0), 0u) << "the pick goes on without the Brain";
+
+    sqlite3_close(holder);
+    dialogs.shown.clear();
+    pick("KNIGHT.ROM", {false});
+    EXPECT_EQ(questions(), std::vector<std::string>{"Use know gamesettings?"});
+    EXPECT_EQ(form->known.caption(), "1");
+    EXPECT_TRUE(form->DBNavigator.enabled());
+}
+
+TEST_F(Brain, AnOldTableIsImportedBeforeTheTableOpensAndAFailedImportLeavesTheBrainOff)
+{
+    oldTable.result = ImportedTable{500, "/FRONT/MSXDATA/", {"paradox-gamedata.db", "paradox-gamedata.PX"}};
+    started();
+    EXPECT_EQ(oldTable.asked, std::vector<std::string>{table.openedPath});
+    EXPECT_EQ(dialogs.shown, (std::vector<FakeDialogs::Shown>{
+                                 {"information", "500 games imported\n\nThe old Paradox table's files are kept in "
+                                                 "/FRONT/MSXDATA/: paradox-gamedata.db, paradox-gamedata.PX"}}));
+    EXPECT_TRUE(table.isOpen());
+
+    const std::string damaged = "/FRONT/MSXDATA/gamedata.db is a damaged Paradox table";
+    oldTable.failure = damaged;
+    table.close();
+    dialogs.shown.clear();
+    started();
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{damaged});
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_FALSE(form->DBNavigator.enabled());
+}
+
+TEST_F(Brain, TheLookupFindsAnEditThePlayerHasNotPostedYet)
+{
+    enum class Typing { CorrectsTheKeysCase, InsertsWithTheNavigator };
+    for (const Typing typing : {Typing::CorrectsTheKeysCase, Typing::InsertsWithTheNavigator}) {
+        table.reset();
+        startWith(typing == Typing::CorrectsTheKeysCase ? std::vector<Record>{knight("knight.rom")} : std::vector<Record>{});
+        if (typing == Typing::InsertsWithTheNavigator)
+            form->DBNavigator.click(Navigator::Key::Insert);
+        form->EditMediumname.edit("KNIGHT.ROM");
+        pick("KNIGHT.ROM", {false});
+        EXPECT_EQ(questions(), std::vector<std::string>{"Use know gamesettings?"});
+        EXPECT_EQ(table.recordCount(), 1);
+        EXPECT_EQ(form->rectot.caption(), "0") << "a match on the first record leaves the counter";
+    }
+}
+
+TEST_F(Brain, ALostRecordIsSaidOnceAndThePickGoesOn)
+{
+    startWith({knight("A.ROM"), knight()});
+    form->EditGamename.edit("Changed"); // an edit of A.ROM, not posted
+    SqliteGameTable other;
+    other.open(table.file());
+    other.remove(); // another copy deletes A.ROM
+    pick("KNIGHT.ROM", {false});
+    EXPECT_EQ(dialogs.errors(),
+              std::vector<std::string>{"The game record no longer exists; another program may have deleted it."});
+    EXPECT_EQ(questions().back(), "Use know gamesettings?");
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM ", 0), 0u);
+    form->DBNavigator.click(Navigator::Key::First);
+    pick("ZANAC.ROM");
+    EXPECT_EQ(dialogs.errors().size(), 1u);
+    EXPECT_EQ(form->EditMediumname.text(), "KNIGHT.ROM");
 }
 
 TEST_F(Brain, AKnownGamesSettingsAreAppliedOnYesOnly)

@@ -114,15 +114,18 @@ TEST_F(GameTableFile, VisitsRecordsInByteOrderOfTheKeyWithoutKeysFirstAndTiesAsI
     }
 }
 
-TEST_F(GameTableFile, WritesValuesCutToTheirWidthAndTrimsOnlyTheMapperType)
+TEST_F(GameTableFile, WritesValuesCutToTheirWidthInCharactersAndTrimsOnlyTheMapperType)
 {
     const std::string sixty(60, 'x');
-    const std::string name49 = std::string(49, 'a') + "\xC3\xA9"; // the é would straddle byte 50
+    const std::string key50 = "\xC3\xA9" + std::string(49, 'a'); // 50 characters in 51 bytes
     struct Case { Field field; std::string value; Text stored; };
     for (const auto& c : {Case{Field::Mediumname, sixty, sixty.substr(0, 50)},
-                          Case{Field::Gamename, name49, std::string(49, 'a')},
-                          Case{Field::Gamename, std::string(48, 'a') + "\xE2\x82\xAC", std::string(48, 'a')},
-                          Case{Field::Gamename, std::string(48, 'a') + "\xC3\xA9", std::string(48, 'a') + "\xC3\xA9"},
+                          Case{Field::Mediumname, key50, key50},
+                          Case{Field::Mediumname, key50 + "b", key50},
+                          Case{Field::Gamename, std::string(49, 'a') + "\xE2\x82\xAC", std::string(49, 'a') + "\xE2\x82\xAC"},
+                          Case{Field::Gamename, std::string(50, 'a') + "\xC3\xA9", std::string(50, 'a')},
+                          // Bytes that are no UTF-8 (a Latin-1 name) count one character each.
+                          Case{Field::Gamename, std::string(60, '\xE9'), std::string(50, '\xE9')},
                           Case{Field::Gamename, "caf\xE9 \xFF", "caf\xE9 \xFF"},
                           Case{Field::MSXtype, "MSX2+", "MSX2+"},
                           Case{Field::Romtype, "Konami5 8kB  ", "Konami5 8kB"},
@@ -229,7 +232,7 @@ TEST_F(GameTableFile, APostWritesOnlyTheChangedFieldsAndRereadsTheRecord)
     EXPECT_EQ(stored(Field::MSXtype, "game.rom"), "MSX2");
 }
 
-TEST_F(GameTableFile, AnEditOfARecordAnotherProgramDeletedFailsOnlyWhenItHasChanges)
+TEST_F(GameTableFile, AnEditOfARecordAnotherProgramDeletedFailsOnceWhenItHasChanges)
 {
     enum class Step { Post, Move, Locate };
     struct Case { bool changed; Step step; bool fails; };
@@ -259,8 +262,10 @@ TEST_F(GameTableFile, AnEditOfARecordAnotherProgramDeletedFailsOnlyWhenItHasChan
             } catch (const Error& error) {
                 EXPECT_EQ(error.what(), Gone);
             }
-            EXPECT_EQ(table.state(), GameTable::State::Edit);
-            table.cancel();
+            // Said once: the edit copy is gone and the table stands on a record that exists.
+            EXPECT_EQ(table.state(), GameTable::State::Browse);
+            EXPECT_EQ(table.field(Field::Mediumname), "keep.rom");
+            EXPECT_NO_THROW(table.next());
         } else {
             EXPECT_NO_THROW(step());
             EXPECT_EQ(table.state(), GameTable::State::Browse);
@@ -270,6 +275,77 @@ TEST_F(GameTableFile, AnEditOfARecordAnotherProgramDeletedFailsOnlyWhenItHasChan
         while (table.recordCount() > 0)
             table.remove();
     }
+}
+
+TEST_F(GameTableFile, ACopyWritesOrRemovesOnlyTheRecordItReadNeverOneThatTookItsPlace)
+{
+    enum class Other { RemovesAndAdds, ChangesTheKey };
+    enum class Step { Post, Remove };
+    struct Case { Other other; Step step; const char* key; };
+    for (const auto& c : {Case{Other::RemovesAndAdds, Step::Post, "b.rom"}, Case{Other::RemovesAndAdds, Step::Remove, "b.rom"},
+                          Case{Other::ChangesTheKey, Step::Post, "c.rom"}, Case{Other::ChangesTheKey, Step::Remove, "c.rom"}}) {
+        table.insert({"Rom", "A", "a.rom"});
+        // The other running copy, on the same file, while this one stands on a.rom.
+        SqliteGameTable other;
+        other.open(path);
+        if (c.other == Other::RemovesAndAdds) {
+            other.remove();
+            other.insert({"Rom", "B", "b.rom"});
+        } else {
+            other.setField(Field::Mediumname, "c.rom");
+            other.post();
+        }
+        try {
+            if (c.step == Step::Post) {
+                table.setField(Field::Gamename, "Renamed");
+                table.post();
+            } else {
+                table.remove();
+            }
+            ADD_FAILURE() << "no failure";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), Gone);
+        }
+        EXPECT_EQ(table.recordCount(), 1);
+        EXPECT_EQ(stored(Field::Gamename, c.key), c.other == Other::RemovesAndAdds ? "B" : "A");
+        EXPECT_EQ(table.field(Field::Mediumname), c.key) << "the table stands on a record that exists";
+        other.close();
+        table.remove();
+    }
+}
+
+TEST_F(GameTableFile, ATableFromBeforeRecordIdsKeepsItsRecordsInTheirOrder)
+{
+    table.close();
+    fs::remove(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string columns;
+    for (const char* name : FieldNames)
+        columns += (columns.empty() ? "" : ", ") + std::string(name) + " TEXT";
+    const std::string sql = "CREATE TABLE games (" + columns + "); CREATE INDEX games_by_mediumname ON games (Mediumname);"
+                            "INSERT INTO games (Gamename, Mediumname) VALUES ('0', 'b'), ('1', 'a'), ('2', NULL), ('3', 'a');"
+                            "DELETE FROM games WHERE Gamename = '0';";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    table.open(path);
+    EXPECT_EQ(walk(), (std::vector<std::string>{"2", "1", "3"}));
+    // Ids go on after the highest one the file had, and never come back.
+    table.insert({"Rom", "4", "z"});
+    table.remove();
+    table.insert({"Rom", "5", "y"});
+    table.close();
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* ids = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(id, ' ') FROM (SELECT id FROM games ORDER BY id)", -1, &ids, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(ids), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(ids, 0)), "2 3 4 6");
+    sqlite3_finalize(ids);
+    sqlite3_close(db);
+    table.open(path);
+    EXPECT_EQ(walk(), (std::vector<std::string>{"2", "1", "3", "5"}));
 }
 
 TEST_F(GameTableFile, OpensOnlyAnExistingFileWithTheGameTableLayout)
@@ -287,10 +363,24 @@ TEST_F(GameTableFile, OpensOnlyAnExistingFileWithTheGameTableLayout)
     };
     const std::string other = database("other.db", "CREATE TABLE songs (Track TEXT)");
     const std::string fewer = database("fewer.db", "CREATE TABLE games (Gamemedium TEXT, Gamename TEXT)");
+    // Page one past the file's header overwritten.
+    const std::string damaged = (dir / "damaged.db").string();
+    createGameTable(damaged);
+    {
+        std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(100);
+        file << std::string(40, '\xFF');
+    }
+    // Another program in the middle of a write holds the file.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     struct Case { std::string path; std::string text; };
     for (const auto& c : {Case{missing, "Cannot open file " + missing}, Case{text, text + " is not a game table"},
-                          Case{other, other + " is not a game table"}, Case{fewer, fewer + " is not a game table"}}) {
-        SqliteGameTable fresh;
+                          Case{other, other + " is not a game table"}, Case{fewer, fewer + " is not a game table"},
+                          Case{damaged, damaged + " is damaged"},
+                          Case{path, "The game table is in use by another program"}}) {
+        SqliteGameTable fresh(10);
         try {
             fresh.open(c.path);
             ADD_FAILURE() << c.path << " opened";
@@ -300,6 +390,7 @@ TEST_F(GameTableFile, OpensOnlyAnExistingFileWithTheGameTableLayout)
         EXPECT_FALSE(fresh.isOpen());
     }
     EXPECT_FALSE(fs::exists(missing)) << "opening never creates a table";
+    sqlite3_close(holder);
 }
 
 TEST_F(GameTableFile, AFileThePlayerMayNotReadCannotBeOpened)

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/midi_player.h"
+#include "platform/old_table_import.h"
 #include "platform/picture_loader.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_opener.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fern::test {
@@ -300,6 +302,22 @@ public:
     State databaseState = State::Missing;
     std::map<std::string, RomDigest> roms;     ///< by path
     std::map<std::string, SoftwareDump> dumps; ///< by SHA1
+};
+
+/// An old table import that finds no Paradox table unless told what to answer.
+class FakeOldTableImport final : public OldTableImport {
+public:
+    std::optional<ImportedTable> importParadox(const std::string& tablePath) override
+    {
+        asked.push_back(tablePath);
+        if (failure)
+            throw Error(*failure);
+        return std::exchange(result, std::nullopt);
+    }
+
+    std::optional<ImportedTable> result; ///< answered once
+    std::optional<std::string> failure;
+    std::vector<std::string> asked;
 };
 
 } // namespace fern::test

@@ -18,7 +18,8 @@ namespace fern::test {
 /// form opens (the forms' application directories live in fake file systems).
 class ScratchTable final : public SqliteGameTable {
 public:
-    ScratchTable() : m_folder(scratchFolder("scratch-table")) { createGameTable(file()); }
+    // A tenth of a second for another program that holds the file: tests hold it on purpose.
+    ScratchTable() : SqliteGameTable(100), m_folder(scratchFolder("scratch-table")) { createGameTable(file()); }
     ~ScratchTable() override
     {
         close();

@@ -338,6 +338,14 @@ TEST_F(Wiring, TheRecordPanelEditsTheTableThroughItsControlsAndNavigator)
     find<QToolButton>("DBNavigatorLast")->click();
     EXPECT_EQ(name->text(), "Zanac 2");
     EXPECT_EQ(table.field(Field::Gamename), "Zanac 2");
+    // Text typed into a list is the field's value; Enter does not add it to the list.
+    auto* machine = find<QComboBox>("EditMSXtype");
+    machine->lineEdit()->setFocus();
+    machine->lineEdit()->selectAll();
+    QTest::keyClicks(machine->lineEdit(), "MSX3");
+    QTest::keyClick(machine->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(machine->count(), 3);
+    EXPECT_EQ(table.field(Field::MSXtype), "MSX3");
 }
 
 TEST_F(Wiring, EachLevelFitsItsHeightBelowAWindowManagersFrame)
