@@ -62,7 +62,8 @@ struct BrainSlice {
     MediaPlaces media{io, paths};
     Songs songs;
     Host host;
-    Brain brain{{games, dialogs, files, paths, pictureFiles}, box, record, options, media, songs, host};
+    FakeOldTableImport oldTable;
+    Brain brain{{games, dialogs, files, paths, pictureFiles, oldTable}, box, record, options, media, songs, host};
 };
 
 } // namespace fern::test
