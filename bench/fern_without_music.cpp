@@ -9,12 +9,12 @@ class SilentPlayer final : public fern::MidiPlayer {
 public:
     void setFileName(const std::string& path) override { m_fileName = path; }
     const std::string& fileName() const override { return m_fileName; }
-    void setAutomaticDeviceType() override {}
     void open() override { m_mode = Open; }
     void play() override { m_mode = Playing; }
     void stop() override { m_mode = Stopped; }
     bool isOpen() const override { return m_mode != NotReady; }
     Mode mode() const override { return m_mode; }
+    void prepare() override {}
 
 private:
     std::string m_fileName;

@@ -2,6 +2,7 @@
 
 #include "app/event_pump.h"
 #include "brain/sqlite_game_table.h"
+#include "core/error.h"
 #include "core/event_gate.h"
 #include "core/picture_files.h"
 #include "msx/form1.h"
@@ -31,9 +32,11 @@
 #include "windows/tips_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -68,10 +71,33 @@ private:
     Notifier::Subscription m_watch;
 };
 
-} // namespace
+/// Runs `action` once, from the event loop, after `widget` was first painted.
+void afterFirstPaint(QWidget& widget, std::function<void()> action)
+{
+    class Watch final : public QObject {
+    public:
+        Watch(QWidget& watched, std::function<void()> action) : QObject(&watched), m_action(std::move(action))
+        {
+            watched.installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, watched, std::move(m_action));
+                deleteLater();
+            }
+            return false;
+        }
 
-namespace {
+    private:
+        std::function<void()> m_action;
+    };
+    new Watch(widget, std::move(action));
+}
+
 constexpr int ParseDatabaseAfterMs = 150;
+
 } // namespace
 
 int runApplication(int& argc, char** argv, const AppOptions& options)
@@ -81,7 +107,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // they took about 5 ms of that thread's 36; the main heap grows 128 KB at a time. The first
     // song waits for them.
     ::mallopt(M_ARENA_MAX, 1);
-    // The soundfont loads on its own thread while the windows are made; the first song waits.
+    // Loads nothing yet: the synthesizer is made ready once the window is up (below).
     std::optional<FluidMidiPlayer> nativeMidi;
     if (!options.midi)
         nativeMidi.emplace();
@@ -141,6 +167,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
                 SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
+    // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
+    midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw Error(failure); })(); };
 
     // The creation steps, in the order in which the windows are created.
     form.FormCreate();
@@ -161,6 +189,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
 
     form.window.show();
+    // The synthesizer, its soundfont and the audio output are made ready only once the window has
+    // been painted, so that they never compete with it for the processor; the first song, already
+    // open and playing, sounds as soon as they are.
+    afterFirstPaint(mainView, [&midi] { midi.prepare(); });
     // Late enough to leave the window's first paint alone, long before a player can pick a game.
     QTimer::singleShot(ParseDatabaseAfterMs, &mainView, [&software] { software.parseAhead(); });
     if (options.onShown)
