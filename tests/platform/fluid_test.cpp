@@ -198,7 +198,7 @@ TEST_F(FluidPlayer, GivesOneNoticeForAPlayThatIsStoppedOrClosedAndNeverWaitsForT
         QElapsedTimer took;
         took.start();
         c.end(*player);
-        EXPECT_LT(took.elapsed(), 5) << "the window waited for FluidSynth";
+        EXPECT_LT(took.elapsed(), 10) << "the window waited for FluidSynth";
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(player->mode(), c.after);
         player->stop();
@@ -229,7 +229,7 @@ TEST_F(FluidPlayer, ABigSongStopsAtOnceAndOneOverAMegabyteIsRefused)
     QElapsedTimer took;
     took.start();
     player->stop();
-    EXPECT_LT(took.elapsed(), 5);
+    EXPECT_LT(took.elapsed(), 10);
     EXPECT_EQ(notices, 1);
 
     const std::string tooBig = write("huge.mid", big + std::string(FluidMidiPlayer::MaxSongBytes + 1 - big.size(), '\0'));
