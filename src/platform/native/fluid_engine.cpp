@@ -263,6 +263,10 @@ void FluidEngine::run(const std::shared_ptr<State>& state)
     const auto sound = [&](unsigned play, const std::string& song) -> std::string {
         now.play = play;
         now.player = fluid.new_fluid_player(synth.synth);
+        if (!now.player) {
+            now = {};
+            return withDetails("No MIDI synthesizer: FluidSynth could not make a player");
+        }
         fluid.fluid_player_add_mem(now.player, song.data(), song.size());
         fluid.fluid_player_play(now.player);
         LibraryLog::take();
