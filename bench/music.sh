@@ -50,7 +50,13 @@ gaps=""
 for ((r = 1; r <= rounds; r++)); do
   parec -d fern.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=5 >"$work/rec.raw" &
   rec=$!
-  read -r -t 0.3 <> <(:) || true
+  # parec takes a second or two to deliver its first samples; the recording must hold the first
+  # song's first note.
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$work/rec.raw" ] && break
+    sleep 0.1
+  done
+  sleep 0.3
   "$player" --gap
   kill "$rec"
   wait "$rec" 2>/dev/null || true
