@@ -71,12 +71,13 @@ private:
     Notifier::Subscription m_watch;
 };
 
-/// Runs `action` once, from the event loop, after `widget` was first painted.
-void afterFirstPaint(QWidget& widget, std::function<void()> action)
+/// Runs `action` once, from the event loop, `delayMs` after `widget` was first painted.
+void afterFirstPaint(QWidget& widget, int delayMs, std::function<void()> action)
 {
     class Watch final : public QObject {
     public:
-        Watch(QWidget& watched, std::function<void()> action) : QObject(&watched), m_action(std::move(action))
+        Watch(QWidget& watched, int delayMs, std::function<void()> action)
+            : QObject(&watched), m_delayMs(delayMs), m_action(std::move(action))
         {
             watched.installEventFilter(this);
         }
@@ -84,19 +85,25 @@ void afterFirstPaint(QWidget& widget, std::function<void()> action)
         {
             if (event->type() == QEvent::Paint) {
                 watched->removeEventFilter(this);
-                QTimer::singleShot(0, watched, std::move(m_action));
+                QTimer::singleShot(m_delayMs, watched, std::move(m_action));
                 deleteLater();
             }
             return false;
         }
 
     private:
+        int m_delayMs;
         std::function<void()> m_action;
     };
-    new Watch(widget, std::move(action));
+    new Watch(widget, delayMs, std::move(action));
 }
 
 constexpr int ParseDatabaseAfterMs = 150;
+// After the window's first paint the X server still has to put it on the screen: loading the
+// synthesizer at once (about 30 ms of processor time) competed with it for the two cores of the
+// benchmark machine, 4 ms of processor time by the time the window showed; 100 ms later cost
+// nothing measurable but 35 ms to the first note.
+constexpr int PrepareMusicAfterPaintMs = 50;
 
 } // namespace
 
@@ -192,7 +199,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // The synthesizer, its soundfont and the audio output are made ready only once the window has
     // been painted, so that they never compete with it for the processor; the first song, already
     // open and playing, sounds as soon as they are.
-    afterFirstPaint(mainView, [&midi] { midi.prepare(); });
+    afterFirstPaint(mainView, PrepareMusicAfterPaintMs, [&midi] { midi.prepare(); });
     // Late enough to leave the window's first paint alone, long before a player can pick a game.
     QTimer::singleShot(ParseDatabaseAfterMs, &mainView, [&software] { software.parseAhead(); });
     if (options.onShown)
