@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -32,7 +33,8 @@ std::string readSong(const std::string& path)
         throw failure("it is not a MIDI file");
     if (static_cast<unsigned long long>(status.st_size) > FluidMidiPlayer::MaxSongBytes)
         throw failure("it is larger than 1 MB, too large for a song");
-    std::string bytes(FluidMidiPlayer::MaxSongBytes + 1, '\0');
+    // One byte more than the file has, to notice a file that grew since it was measured.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
     std::size_t have = 0;
     for (;;) {
         const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
@@ -43,9 +45,11 @@ std::string readSong(const std::string& path)
         if (got == 0)
             break;
         have += static_cast<std::size_t>(got);
-        // A file that grew since it was measured.
-        if (have > FluidMidiPlayer::MaxSongBytes)
-            throw failure("it is larger than 1 MB, too large for a song");
+        if (have == bytes.size()) {
+            if (have > FluidMidiPlayer::MaxSongBytes)
+                throw failure("it is larger than 1 MB, too large for a song");
+            bytes.resize(std::min(2 * have, FluidMidiPlayer::MaxSongBytes + 1));
+        }
     }
     bytes.resize(have);
     return bytes;
