@@ -99,10 +99,9 @@ void afterFirstPaint(QWidget& widget, int delayMs, std::function<void()> action)
 }
 
 constexpr int ParseDatabaseAfterMs = 150;
-// After the window's first paint the X server still has to put it on the screen: loading the
-// synthesizer at once (about 30 ms of processor time) competed with it for the two cores of the
-// benchmark machine, 4 ms of processor time by the time the window showed; 100 ms later cost
-// nothing measurable but 35 ms to the first note.
+// After the window's first paint the X server still has to put it on the screen: the
+// synthesizer's load (about 30 ms of processor time) started at once competes with it on a machine
+// of two cores. A short wait keeps them apart at a small cost to the first note.
 constexpr int PrepareMusicAfterPaintMs = 50;
 
 } // namespace
