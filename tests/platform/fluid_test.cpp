@@ -352,8 +352,13 @@ TEST_F(FluidPlayer, ASoundfontThatTakesTooLongToLoadIsAFailureOfItsOwn)
     EXPECT_EQ(failures, std::vector<std::string>{"The General MIDI soundfont took too long to load\n" + pipe});
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(player->mode(), MidiPlayer::NotReady);
-    // Lets the stuck loader go: it reads an empty pipe, fails and ends.
-    ::close(::open(pipe.c_str(), O_WRONLY));
+    // Lets the stuck loaders go, each of which opens the pipe in turn: they read nothing and fail.
+    for (int i = 0; i < 40; ++i) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        pause(5);
+    }
 }
 
 // What FluidSynth and ALSA say goes into the failure's text, not onto the terminal.
