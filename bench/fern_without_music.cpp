@@ -14,6 +14,7 @@ public:
     void stop() override { m_mode = Stopped; }
     bool isOpen() const override { return m_mode != NotReady; }
     Mode mode() const override { return m_mode; }
+    void prepare() override {}
 
 private:
     std::string m_fileName;

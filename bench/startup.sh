@@ -54,6 +54,7 @@ work=$(mktemp -d -t fern-startup.XXXXXX)
 xvfb_pid=""
 pulse_started=""
 prog_pid=""
+subscriber=""
 
 stop_group() { # stop_group PID: TERM to its process group, KILL after 5 s, then reap it
   local pid=$1 i
@@ -70,6 +71,7 @@ cleanup() {
   local status=$?
   trap - EXIT INT TERM
   [ -n "$prog_pid" ] && stop_group "$prog_pid"
+  [ -n "$subscriber" ] && stop_group "$subscriber"
   [ -n "$pulse_started" ] && pulseaudio --kill 2>/dev/null
   if [ -n "$xvfb_pid" ]; then
     kill -TERM "$xvfb_pid" 2>/dev/null || true
@@ -261,6 +263,44 @@ for ((r = 1; r <= rounds; r++)); do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
+# --- the first note ---------------------------------------------------------------------------
+# From the launcher's start until the sound server has its audio stream (FluidSynth writes its
+# first samples as soon as the stream exists): the sink input's appearance, stamped as `pactl
+# subscribe` reports it. The launcher is ended once it is there.
+# Its own process group, ended as one with stop_group.
+setsid bash -c 'pactl subscribe 2>/dev/null | while read -r event; do echo "${EPOCHREALTIME/[.,]/} $event"; done' \
+  >"$work/pulse_events" &
+subscriber=$!
+pause 0.3
+exec {events}<"$work/pulse_events"
+first_notes=""
+note_rounds=$(((rounds + 1) / 2))
+for ((r = 1; r <= note_rounds; r++)); do
+  while read -r -u "$events" _; do :; done # what came before this launch
+  now_us
+  t0=$now
+  (cd "$games" && exec setsid "$fern") >>"$work/fern.log" 2>&1 &
+  prog_pid=$!
+  heard=""
+  while [ -z "$heard" ]; do
+    if read -r -u "$events" stamp event; then
+      [[ $event == *"'new' on sink-input"* ]] && ((stamp > t0)) && heard=$stamp
+    else
+      now_us
+      if ((now - t0 > 10000000)); then
+        echo "fern: no audio stream within 10 s" >&2
+        exit 1
+      fi
+      pause 0.003
+    fi
+  done
+  stop_group "$prog_pid"
+  prog_pid=""
+  first_notes+="${first_notes:+ }$(awk -v d="$((heard - t0))" 'BEGIN { printf "%.1f", d / 1e3 }')"
+done
+stop_group "$subscriber"
+subscriber=""
+
 # --- the figures ----------------------------------------------------------------------------
 stats() { # stats VALUES...: "median min max"
   printf '%s\n' "$@" | sort -g | awk '
@@ -319,7 +359,11 @@ ratios of the medians           wall clock   CPU time
   fern / bare      $(printf '%10s %10s' "$r_bare" "$c_bare")   target (CPU time) at most 2: $(verdict "$c_bare" 2 0)
   fern / catapult  $(printf '%10s %10s' "$r_cat" "$c_cat")   target under 0.5: $(verdict "$r_cat" 0.5 1)
   silent / bare    $(printf '%10s %10s' "$s_bare" "$sc_bare")
-the music's share: $music_wall ms wall clock, $music_cpu ms CPU time (fern - silent)
+the music's share: $music_wall ms wall clock, $music_cpu ms CPU time (fern - silent); targets
+  at most 5 ms: $(verdict "$music_wall" 5 0), at most 3 ms: $(verdict "$music_cpu" 3 0)
+the first note (launch until the sink input appears), ms, $note_rounds rounds: median, min, max
+  $(stats $first_notes)   target (median) at most 250: $(verdict "$(stats $first_notes | cut -d' ' -f1)" 250 0)
+  per round: $first_notes
 $([ -n "${FERN_BASELINE:-}" ] && awk -v a="${median[fern]}" -v b="${median[baseline]}" -v c="${cpu_median[fern]}" \
   -v d="${cpu_median[baseline]}" -v p="$FERN_BASELINE" \
   'BEGIN { printf "fern - baseline: %+.1f ms wall clock, %+.1f ms CPU time (baseline: %s)\n", a - b, c - d, p }')

@@ -2,6 +2,7 @@
 
 #include "app/event_pump.h"
 #include "brain/sqlite_game_table.h"
+#include "core/error.h"
 #include "core/event_gate.h"
 #include "core/picture_files.h"
 #include "msx/form1.h"
@@ -32,9 +33,11 @@
 #include "windows/tips_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,10 +72,39 @@ private:
     Notifier::Subscription m_watch;
 };
 
-} // namespace
+/// Runs `action` once, from the event loop, `delayMs` after `widget` was first painted.
+void afterFirstPaint(QWidget& widget, int delayMs, std::function<void()> action)
+{
+    class Watch final : public QObject {
+    public:
+        Watch(QWidget& watched, int delayMs, std::function<void()> action)
+            : QObject(&watched), m_delayMs(delayMs), m_action(std::move(action))
+        {
+            watched.installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(m_delayMs, watched, std::move(m_action));
+                deleteLater();
+            }
+            return false;
+        }
 
-namespace {
+    private:
+        int m_delayMs;
+        std::function<void()> m_action;
+    };
+    new Watch(widget, delayMs, std::move(action));
+}
+
 constexpr int ParseDatabaseAfterMs = 150;
+// After the window's first paint the X server still has to put it on the screen: the
+// synthesizer's load (about 30 ms of processor time) started at once competes with it on a machine
+// of two cores. A short wait keeps them apart at a small cost to the first note.
+constexpr int PrepareMusicAfterPaintMs = 50;
+
 } // namespace
 
 int runApplication(int& argc, char** argv, const AppOptions& options)
@@ -82,7 +114,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // they took about 5 ms of that thread's 36; the main heap grows 128 KB at a time. The first
     // song waits for them.
     ::mallopt(M_ARENA_MAX, 1);
-    // The soundfont loads on its own thread while the windows are made; the first song waits.
+    // Loads nothing yet: the synthesizer is made ready once the window is up (below).
     std::optional<FluidMidiPlayer> nativeMidi;
     if (!options.midi)
         nativeMidi.emplace();
@@ -143,6 +175,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
                 SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
+    // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
+    midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw Error(failure); })(); };
 
     // The creation steps, in the order in which the windows are created.
     form.FormCreate();
@@ -163,6 +197,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
 
     form.window.show();
+    // The synthesizer, its soundfont and the audio output are made ready only once the window has
+    // been painted, so that they never compete with it for the processor; the first song, already
+    // open and playing, sounds as soon as they are.
+    afterFirstPaint(mainView, PrepareMusicAfterPaintMs, [&midi] { midi.prepare(); });
     // Late enough to leave the window's first paint alone, long before a player can pick a game.
     QTimer::singleShot(ParseDatabaseAfterMs, &mainView, [&software] { software.parseAhead(); });
     if (options.onShown)

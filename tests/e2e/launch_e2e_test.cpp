@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,32 @@ TEST_F(EndToEnd, AKnownGamesSettingsReachTheOptionFile)
     const std::string line = slurp(app / "FERN.CFG");
     for (const char* part : {" -msx1", " -ram 32", " -vram 16", " -scc 1"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+}
+
+// The synthesizer is made ready only once the window has been painted, so that it never competes
+// with the window; its failure is told after the window, once, and cuts the first song short
+// without starting another.
+TEST_F(EndToEnd, TheSynthesizerIsMadeReadyAfterTheWindowAndItsFailureIsToldOnce)
+{
+    bool paintedAtPrepare = false;
+    midi.onPrepare = [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "Form1")
+                paintedAtPrepare = widget->windowHandle() && widget->windowHandle()->isExposed();
+    };
+    const std::string failure = "No General MIDI soundfont: install timgm6mb-soundfont";
+    run([&](TForm1&, QMainWindow&) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return midi.prepares > 0; }, 5000));
+        EXPECT_EQ(midi.mode(), MidiPlayer::Playing) << "the start-up song waits for the synthesizer";
+        EXPECT_TRUE(dialogs.errors().empty());
+        const auto opened = midi.opened.size();
+        midi.fail(failure);
+        QTest::qWait(100);
+        EXPECT_EQ(dialogs.errors(), std::vector<std::string>{failure});
+        EXPECT_EQ(midi.opened.size(), opened) << "the cut-short song was followed by another";
+    });
+    EXPECT_EQ(midi.prepares, 1);
+    EXPECT_TRUE(paintedAtPrepare);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/software_database.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -160,6 +161,24 @@ public:
     }
     bool isOpen() const override { return isOpen_; }
     Mode mode() const override { return mode_; }
+    void prepare() override
+    {
+        ++prepares;
+        if (onPrepare)
+            onPrepare();
+    }
+
+    /// The synthesizer fails: the failure, then the notice of a play it cut short.
+    void fail(const std::string& failure)
+    {
+        const bool wasPlaying = mode_ == Playing;
+        isOpen_ = false;
+        mode_ = NotReady;
+        if (onFailure)
+            onFailure(failure);
+        if (wasPlaying && onNotify)
+            onNotify();
+    }
 
     /// The playing song reaches its end: mode Stopped, then the notice.
     void finish()
@@ -178,6 +197,8 @@ public:
     std::vector<std::string> opened;
     int plays = 0;
     int stops = 0;
+    int prepares = 0;
+    std::function<void()> onPrepare;
     /// Notices owed for plays that a stop, an open or another play ended (the fake gives them
     /// only when a test delivers them).
     int pendingNotices = 0;

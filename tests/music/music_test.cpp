@@ -70,6 +70,19 @@ TEST_F(Music, AFailedOpenLeavesTheSongNumberAndTheStopFlagAndOpensNothing)
         Error);
 }
 
+// The song file is checked by Open itself, not later by the synthesizer: a missing one is told in
+// its place in the start-up, before the settings' error.
+TEST_F(Music, ASongThatCannotOpenFailsInItsPlaceInTheStartUp)
+{
+    for (int n = 1; n <= 72; ++n)
+        files.remove(song(n));
+    files.remove(path("settings.CFG"));
+    started();
+    EXPECT_EQ(dialogs.errors(), (std::vector<std::string>{"Cannot open " + song(form->songs().SongNumber),
+                                                          "Cannot open file /FRONT/settings.CFG"}));
+    EXPECT_EQ(midi.mode(), MidiPlayer::NotReady);
+}
+
 TEST_F(Music, TheCountEndsAtTheFirstMissingSongAndReportsAChange)
 {
     struct Case { int last; int gap; std::vector<std::string> messages; const char* status; const char* count; };

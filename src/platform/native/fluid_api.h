@@ -19,14 +19,14 @@ namespace fern {
     X(fluid_sfloader_set_callbacks)                                                                \
     X(fluid_synth_add_sfloader)                                                                    \
     X(fluid_synth_all_sounds_off)                                                                  \
-    X(fluid_synth_write_s16)                                                                       \
-    X(fluid_is_midifile)                                                                           \
     X(new_fluid_player)                                                                            \
     X(delete_fluid_player)                                                                         \
-    X(fluid_player_add)                                                                            \
+    X(fluid_player_add_mem)                                                                        \
     X(fluid_player_play)                                                                           \
     X(fluid_player_stop)                                                                           \
     X(fluid_player_get_status)                                                                     \
+    X(fluid_player_get_current_tick)                                                               \
+    X(fluid_player_get_total_ticks)                                                                \
     X(new_fluid_audio_driver)                                                                      \
     X(delete_fluid_audio_driver)
 

@@ -2,42 +2,67 @@
 
 #include "core/error.h"
 
-#include "platform/native/fluid_api.h"
-#include "platform/native/mapped_soundfont.h"
-
+#include <QObject>
 #include <QTimer>
 
-#include <array>
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fern {
 
 namespace {
 
-constexpr int SampleRate = 44100;
-
-// FluidSynth reports every missing preset and driver it tries on stderr; only its errors matter.
-void quiet(int, const char*, void*) {}
-
-void quietLogging(const FluidApi& fluid)
+// The song's bytes, read once here: FluidSynth gets them from memory and never opens the file.
+// Without O_NONBLOCK a pipe named like a song would block the window.
+std::string readSong(const std::string& path)
 {
-    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid.fluid_set_log_function(level, quiet, nullptr);
+    const auto failure = [&path](const std::string& why) { return Error("Cannot open song " + path + ": " + why); };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throw failure("the file is missing or unreadable");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw failure("it is not a MIDI file");
+    if (static_cast<unsigned long long>(status.st_size) > FluidMidiPlayer::MaxSongBytes)
+        throw failure("it is larger than 1 MB, too large for a song");
+    // One byte more than the file has, to notice a file that grew since it was measured.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw failure("the file is missing or unreadable");
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+        if (have == bytes.size()) {
+            if (have > FluidMidiPlayer::MaxSongBytes)
+                throw failure("it is larger than 1 MB, too large for a song");
+            bytes.resize(std::min(2 * have, FluidMidiPlayer::MaxSongBytes + 1));
+        }
+    }
+    bytes.resize(have);
+    return bytes;
 }
 
-// A header that fluid_is_midifile accepts and at least one track chunk: anything less would end
-// at once when played, and each end starts another song.
-bool isPlayableMidiFile(const FluidApi& fluid, const std::string& path)
+// A MIDI header and at least one track chunk: anything less would end at once when played, and
+// each end starts another song.
+bool isPlayableMidi(const std::string& bytes)
 {
-    if (!fluid.fluid_is_midifile(path.c_str()))
+    if (bytes.size() < 22 || bytes.compare(0, 4, "MThd") != 0 || bytes.compare(14, 4, "MTrk") != 0)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    std::array<char, 22> head{};
-    in.read(head.data(), head.size());
-    const auto byte = [&head](int i) { return static_cast<unsigned char>(head[i]); };
-    const int tracks = byte(10) << 8 | byte(11);
-    return in.gcount() == static_cast<std::streamsize>(head.size()) && tracks > 0 &&
-           std::string(head.data() + 14, 4) == "MTrk";
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    return (byte(10) << 8 | byte(11)) > 0;
 }
 
 } // namespace
@@ -47,234 +72,132 @@ std::vector<std::string> standardSoundfonts()
     return {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"};
 }
 
-/// The synthesizer with its soundfont, made once on the loading thread.
-struct FluidMidiPlayer::Synth {
-    const FluidApi* fluid = FluidApi::load();
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    bool hasSoundfont = false;
-
-    Synth()
-    {
-        if (!fluid)
-            return;
-        quietLogging(*fluid);
-        settings = fluid->new_fluid_settings();
-        // A long period: an audio thread that wakes 43 times a second instead of hundreds.
-        fluid->fluid_settings_setint(settings, "audio.period-size", 1024);
-        fluid->fluid_settings_setint(settings, "audio.periods", 4);
-        fluid->fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
-        fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
-        // Samples load when a song's program change selects their instrument, not all at once:
-        // this halves the soundfont's load, which a song at start-up has to wait for.
-        fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-        // Our songs sound a handful of notes at once; fewer voices are quicker to set up.
-        fluid->fluid_settings_setint(settings, "synth.polyphony", 64);
-        synth = fluid->new_fluid_synth(settings);
-        if (!synth)
-            return;
-        // Tried before the stock loader, which the synthesizer owns as it owns this one.
-        fluid_sfloader_t* mapped = fluid->new_fluid_defsfloader(settings);
-        if (mapped) {
-            fluid->fluid_sfloader_set_callbacks(mapped, MappedSoundfont::open, MappedSoundfont::read,
-                                                MappedSoundfont::seek, MappedSoundfont::tell,
-                                                MappedSoundfont::close);
-            fluid->fluid_synth_add_sfloader(synth, mapped);
-        }
-    }
-    ~Synth()
-    {
-        if (synth)
-            fluid->delete_fluid_synth(synth);
-        if (settings)
-            fluid->delete_fluid_settings(settings);
-    }
-    Synth(const Synth&) = delete;
-    Synth& operator=(const Synth&) = delete;
-};
-
 FluidMidiPlayer::FluidMidiPlayer() : FluidMidiPlayer(Options{}) {}
 
-FluidMidiPlayer::FluidMidiPlayer(Options options) : m_options(std::move(options))
+FluidMidiPlayer::FluidMidiPlayer(Options options) : m_options(std::move(options)), m_context(std::make_unique<QObject>())
 {
-    m_loading = std::async(std::launch::async, [soundfonts = m_options.soundfonts] {
-        auto loaded = std::make_shared<Synth>();
-        if (loaded->synth)
-            for (const auto& path : soundfonts)
-                if (loaded->fluid->fluid_synth_sfload(loaded->synth, path.c_str(), 1) != FLUID_FAILED) {
-                    loaded->hasSoundfont = true;
-                    break;
-                }
-        return loaded;
-    });
+    FluidEngine::Reports reports;
+    reports.ready = [this] { post([this] { dropLoadLimit(); }); };
+    reports.failed = [this](const std::string& failure) { post([this, failure] { fail(failure); }); };
+    reports.ended = [this](unsigned play) {
+        post([this, play] {
+            if (m_playing && play == m_play)
+                endPlay();
+        });
+    };
+    m_engine = std::make_unique<FluidEngine>(
+        FluidEngineOptions{m_options.soundfonts, m_options.audioDrivers, m_options.audioFile, m_options.alsaDevice},
+        std::move(reports));
 }
 
 FluidMidiPlayer::~FluidMidiPlayer()
 {
-    // Ending the program ends the song without a notice: its receiver may be gone.
+    // Ending the program ends the song without a notice: its receiver may be gone. The engine
+    // goes first, so that none of its reports is posted any more.
     onNotify = nullptr;
-    if (m_poll)
-        m_poll->stop();
-    dropAudio();
-    if (m_player)
-        fluid().delete_fluid_player(m_player);
-    if (m_loading.valid())
-        m_loading.wait();
+    m_engine.reset();
 }
 
-FluidMidiPlayer::Synth& FluidMidiPlayer::synth()
+void FluidMidiPlayer::post(std::function<void()> event)
 {
-    if (m_loading.valid())
-        m_synth = m_loading.get();
-    return *m_synth;
+    QMetaObject::invokeMethod(m_context.get(), std::move(event), Qt::QueuedConnection);
 }
 
-const FluidApi& FluidMidiPlayer::fluid()
+// The time-out may be what fails: its timer is let go from the event loop, not inside its signal.
+void FluidMidiPlayer::dropLoadLimit()
 {
-    return *synth().fluid;
+    if (m_loadLimit) {
+        m_loadLimit->stop();
+        m_loadLimit.release()->deleteLater();
+    }
+}
+
+void FluidMidiPlayer::prepare()
+{
+    if (m_prepared || !m_failure.empty())
+        return;
+    m_prepared = true;
+    m_loadLimit = std::make_unique<QTimer>();
+    m_loadLimit->setSingleShot(true);
+    QObject::connect(m_loadLimit.get(), &QTimer::timeout, m_context.get(), [this] {
+        std::string failure = "The General MIDI soundfont took too long to load";
+        for (const auto& soundfont : m_options.soundfonts)
+            failure += "\n" + soundfont;
+        fail(failure);
+    });
+    m_loadLimit->start(m_options.loadLimit);
+    m_engine->start();
 }
 
 void FluidMidiPlayer::open()
 {
     closeSong();
-    Synth& loaded = synth();
-    if (!loaded.fluid)
-        throw Error("No MIDI synthesizer: install libfluidsynth3");
-    if (!loaded.synth || !loaded.hasSoundfont)
-        throw Error("No General MIDI soundfont: install timgm6mb-soundfont");
-    std::ifstream probe(m_fileName, std::ios::binary);
-    if (!probe)
-        throw Error("Cannot open song " + m_fileName + ": the file is missing or unreadable");
-    if (!isPlayableMidiFile(fluid(), m_fileName))
+    if (!m_failure.empty())
+        throw Error(m_failure);
+    std::string bytes = readSong(m_fileName);
+    if (!isPlayableMidi(bytes))
         throw Error("Cannot open song " + m_fileName + ": it is not a MIDI file");
-    // The sound card is taken here, where a failure can still be told; play uses it.
-    if (m_options.audioOutput)
-        ensureAudio();
-    startPlayer();
+    m_song = std::make_shared<const std::string>(std::move(bytes));
+    m_open = true;
     m_mode = Open;
-}
-
-void FluidMidiPlayer::startPlayer()
-{
-    if (m_player)
-        fluid().delete_fluid_player(m_player);
-    m_player = fluid().new_fluid_player(synth().synth);
-    m_started = false;
-    if (!m_player || fluid().fluid_player_add(m_player, m_fileName.c_str()) != FLUID_OK) {
-        if (m_player)
-            fluid().delete_fluid_player(m_player);
-        m_player = nullptr;
-        m_mode = NotReady;
-        throw Error("Cannot open song " + m_fileName + ": the player could not load it");
-    }
 }
 
 void FluidMidiPlayer::play()
 {
-    if (!m_player)
+    if (!m_open)
         throw Error("No MCI device open");
     if (m_playing)
         endPlay();
-    // A player that has run once cannot start again from its start: make a fresh one.
-    if (m_started)
-        startPlayer();
-    if (m_options.audioOutput)
-        ensureAudio();
-    m_started = true;
-    fluid().fluid_player_play(m_player);
     m_playing = true;
     m_mode = Playing;
-    if (!m_poll) {
-        m_poll = std::make_unique<QTimer>();
-        m_poll->setInterval(100);
-        QObject::connect(m_poll.get(), &QTimer::timeout, [this] { poll(); });
-    }
-    m_poll->start();
+    m_engine->play(++m_play, m_song);
 }
 
 void FluidMidiPlayer::stop()
 {
-    if (!m_player)
+    if (!m_open)
         throw Error("No MCI device open");
     if (m_playing)
         endPlay();
     m_mode = Stopped;
-}
-
-FluidMidiPlayer::Mode FluidMidiPlayer::mode() const
-{
-    return m_player ? m_mode : NotReady;
-}
-
-void FluidMidiPlayer::poll()
-{
-    if (m_playing && fluid().fluid_player_get_status(m_player) == FLUID_PLAYER_DONE)
-        endPlay();
-}
-
-std::vector<std::int16_t> FluidMidiPlayer::render(int maxSeconds)
-{
-    constexpr int Block = 1024;
-    std::vector<std::int16_t> samples;
-    fluid_synth_t* synthesizer = synth().synth;
-    long frames = 0;
-    while (m_playing && !m_audio && fluid().fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING &&
-           frames < static_cast<long>(maxSeconds) * SampleRate) {
-        const auto at = samples.size();
-        samples.resize(at + 2 * Block);
-        fluid().fluid_synth_write_s16(synthesizer, Block, samples.data() + at, 0, 2, samples.data() + at, 1, 2);
-        frames += Block;
-    }
-    return samples;
 }
 
 // The one notice of a play: the song ended, was stopped or was closed.
 void FluidMidiPlayer::endPlay()
 {
     m_playing = false;
-    if (m_poll)
-        m_poll->stop();
-    fluid().fluid_player_stop(m_player);
-    dropAudio();
-    // Notes that were sounding would ring on into the next song.
-    fluid().fluid_synth_all_sounds_off(synth().synth, -1);
     m_mode = Stopped;
+    m_engine->halt();
     if (onNotify)
         onNotify();
 }
 
 void FluidMidiPlayer::closeSong()
 {
-    if (!m_player)
-        return;
     if (m_playing)
         endPlay();
-    fluid().delete_fluid_player(m_player);
-    m_player = nullptr;
+    m_open = false;
+    m_song.reset();
     m_mode = NotReady;
 }
 
-void FluidMidiPlayer::ensureAudio()
+void FluidMidiPlayer::fail(const std::string& failure)
 {
-    if (m_audio)
+    if (!m_failure.empty())
         return;
-    Synth& loaded = synth();
-    // PipeWire serves the PulseAudio protocol too; ALSA is the fallback without a sound server.
-    for (const char* driver : {"pulseaudio", "alsa"}) {
-        fluid().fluid_settings_setstr(loaded.settings, "audio.driver", driver);
-        m_audio = fluid().new_fluid_audio_driver(loaded.settings, loaded.synth);
-        if (m_audio)
-            return;
-    }
-    throw Error("No audio output: neither PulseAudio nor ALSA could be opened");
-}
-
-void FluidMidiPlayer::dropAudio()
-{
-    if (!m_audio)
-        return;
-    fluid().delete_fluid_audio_driver(m_audio);
-    m_audio = nullptr;
+    m_failure = failure;
+    dropLoadLimit();
+    // Nothing of the engine is used any more; one stuck in its loading is left to itself.
+    m_engine.reset();
+    const bool wasPlaying = m_playing;
+    m_playing = false;
+    m_open = false;
+    m_song.reset();
+    m_mode = NotReady;
+    if (onFailure)
+        onFailure(failure);
+    if (wasPlaying && onNotify)
+        onNotify();
 }
 
 } // namespace fern

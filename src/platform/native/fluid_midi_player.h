@@ -1,41 +1,46 @@
 #pragma once
 
 #include "platform/midi_player.h"
+#include "platform/native/fluid_engine.h"
 
-#include <cstdint>
-#include <future>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QObject;
 class QTimer;
-// FluidSynth's own types, as its types.h declares them.
-struct _fluid_player_t;
-struct _fluid_audio_driver_t;
 
 namespace fern {
-
-struct FluidApi;
 
 /// The General MIDI soundfonts the player tries, best first: Debian's TimGM6mb, then the system's
 /// default-GM.sf2 link.
 std::vector<std::string> standardSoundfonts();
 
-/// The media player on FluidSynth. The library and the soundfont load on a worker thread from
-/// construction on (the first open() waits for them); everything else runs on the thread that
-/// calls it, which owns an event loop while a song plays (the end of a song is found by a 100 ms
-/// poll).
+/// The media player on FluidSynth. open() reads and checks the song on the calling thread; all
+/// of FluidSynth (library, synthesizer, soundfont, audio output) lives on the engine's thread,
+/// from prepare() on, so that no call waits for it. The engine's reports reach this player
+/// through the calling thread's event loop.
 class FluidMidiPlayer final : public MidiPlayer {
 public:
     struct Options {
         /// Soundfont files, tried in order; the first one that loads is used.
         std::vector<std::string> soundfonts = standardSoundfonts();
-        /// False: no sound card is opened and a playing song advances only through render().
-        bool audioOutput = true;
+        /// FluidSynth's audio drivers, tried in order; "file" writes raw samples to `audioFile`.
+        std::vector<std::string> audioDrivers = {"pulseaudio", "alsa"};
+        std::string audioFile;
+        /// ALSA's device; empty for ALSA's default.
+        std::string alsaDevice;
+        /// Longer than this from prepare() until the soundfont is loaded is a failure.
+        std::chrono::milliseconds loadLimit{5000};
     };
 
-    /// Starts loading the library and the soundfont at once, so that they are ready by the first
-    /// open(), which fails with a text naming the package when the library is missing.
+    /// Songs are a few kilobytes; anything larger is refused before FluidSynth sees it, which
+    /// would parse it on the real-time audio thread.
+    static constexpr std::size_t MaxSongBytes = 1024 * 1024;
+
+    /// Does no work: nothing of FluidSynth is loaded before prepare().
     FluidMidiPlayer();
     explicit FluidMidiPlayer(Options options);
     ~FluidMidiPlayer() override;
@@ -44,41 +49,35 @@ public:
 
     void setFileName(const std::string& path) override { m_fileName = path; }
     const std::string& fileName() const override { return m_fileName; }
-    /// Fails with a text naming the file when it is missing or not a MIDI file, and with a text
-    /// naming the missing part when there is no soundfont or no audio output.
+    /// Fails with a text naming the file when it is missing, unreadable, larger than
+    /// MaxSongBytes or not a MIDI file; with the synthesizer's failure once there was one.
     void open() override;
     void play() override;
     void stop() override;
-    bool isOpen() const override { return m_player != nullptr; }
-    Mode mode() const override;
-
-    /// Without audio output: renders the playing song to its end (at most `maxSeconds`) and
-    /// returns the 16-bit stereo samples, interleaved. The end is noticed by the next poll.
-    std::vector<std::int16_t> render(int maxSeconds);
-    /// Looks once whether the playing song has ended; gives its notice if so.
-    void poll();
+    bool isOpen() const override { return m_open; }
+    Mode mode() const override { return m_open ? m_mode : NotReady; }
+    void prepare() override;
 
 private:
-    struct Synth;
-    Synth& synth();
-    /// FluidSynth's functions; only once synth() has the library loaded.
-    const FluidApi& fluid();
-    void startPlayer();
     void endPlay();
     void closeSong();
-    void ensureAudio();
-    void dropAudio();
+    void fail(const std::string& failure);
+    void dropLoadLimit();
+    /// Runs `event` on this player's thread, from its event loop.
+    void post(std::function<void()> event);
 
     Options m_options;
-    std::future<std::shared_ptr<Synth>> m_loading;
-    std::shared_ptr<Synth> m_synth;
+    std::unique_ptr<QObject> m_context;
+    std::unique_ptr<QTimer> m_loadLimit;
+    std::unique_ptr<FluidEngine> m_engine;
     std::string m_fileName;
-    _fluid_player_t* m_player = nullptr;
-    _fluid_audio_driver_t* m_audio = nullptr;
+    std::shared_ptr<const std::string> m_song;
+    bool m_prepared = false;
+    bool m_open = false;
     bool m_playing = false;
-    bool m_started = false;
+    unsigned m_play = 0;
     Mode m_mode = NotReady;
-    std::unique_ptr<QTimer> m_poll;
+    std::string m_failure;
 };
 
 } // namespace fern
