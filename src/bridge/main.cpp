@@ -4,7 +4,9 @@
 //   fern-bridge --dos PROGRAM ARGS…    runs a DOS program through DOSBox (the launcher does this)
 //   fern-bridge --version              says that this program is ours
 #include "bridge/bridge.h"
+#include "bridge/dosbox_backend.h"
 #include "bridge/openmsx_arguments.h"
+#include "bridge/openmsx_backend.h"
 #include "platform/native/executable_directory.h"
 
 #include <QApplication>
@@ -45,14 +47,16 @@ int main(int argc, char** argv)
     fern::bridge::Bridge bridge(fern::executableDirectory());
     const bool dryRun = !arguments.empty() && arguments.front() == "--dry-run";
     try {
-        if (arguments.size() >= 2 && arguments.front() == "--dos")
-            return bridge.runDos(arguments[1], {arguments.begin() + 2, arguments.end()});
+        if (arguments.size() >= 2 && arguments.front() == "--dos") {
+            fern::bridge::DosBoxBackend dosbox(bridge, arguments[1], {arguments.begin() + 2, arguments.end()});
+            return bridge.run(dosbox, false);
+        }
         const std::size_t first = dryRun ? 1 : 0;
         if (arguments.size() != first + 1 || arguments[first].size() < 2 || arguments[first].front() != '@')
             throw fern::bridge::Failure("Usage: fern-bridge [--dry-run] @OPTIONFILE | --dos PROGRAM ARGUMENTS... | "
                                         "--version");
-        bridge.runOpenMsx(arguments[first].substr(1), dryRun);
-        return 0;
+        fern::bridge::OpenMsxBackend openmsx(bridge, arguments[first].substr(1));
+        return bridge.run(openmsx, dryRun);
     } catch (const fern::bridge::Failure& failure) {
         std::cerr << failure.what() << "\n";
         if (dryRun)
