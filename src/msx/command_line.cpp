@@ -62,6 +62,13 @@ std::string optionSwitches(const OptionControls& options)
 void TForm1::linecreate()
 {
     m_media.tidyMasks();
+    editline.setText(commandLine());
+    followSccPicture();
+    followFmPicture();
+}
+
+std::string TForm1::commandLine() const
+{
     std::string line;
     line.reserve(256);
     line += m_media.SlotAPath;
@@ -71,11 +78,7 @@ void TForm1::linecreate()
     line += optionSwitches(*this);
     line += piece(switches::Tape, TapeFile);
     line += piece(switches::Verbose, "0");
-
-    followSccPicture();
-    followFmPicture();
-
-    editline.setText(std::move(line));
+    return line;
 }
 
 } // namespace fern

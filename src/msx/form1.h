@@ -97,6 +97,8 @@ public:
 
     // --- command line (msx/command_line.cpp)
     void linecreate() override;
+    /// The line linecreate shows for the present media and options, once their masks are tidied.
+    std::string commandLine() const;
 
     // --- launch (msx/launch.cpp)
     void startknopClick();
@@ -107,6 +109,10 @@ public:
     void Refresh1Click();
     /// The command that starts the emulator with the option file, as "Last command:" shows it.
     std::string launchCommand() const;
+    /// Writes the launch file beside the emulator for the line commandLine() makes: an option
+    /// line the player typed differs from it, and the bridge then reads the option file alone.
+    /// A file that cannot be written keeps no game from starting.
+    void writeLaunchFile();
 
     // --- view levels and the picture sequence (msx/view_levels.cpp)
     void toonClick();

@@ -1,6 +1,7 @@
 #include "msx/form1.h"
 
 #include "core/error.h"
+#include "msx/launch_file.h"
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_opener.h"
@@ -17,6 +18,7 @@ void TForm1::startknopClick()
     // With no song open there is nothing to stop, and that must not keep a game from starting.
     m_songs.stopForLaunch();
     opslaan();
+    writeLaunchFile();
     const std::string command = launchCommand();
     start.setText(command);
     // Started directly with the option file as its one argument: a path holding blanks, quotes or
@@ -36,6 +38,22 @@ void TForm1::opslaan()
     const std::string path = m_paths.path({"FERN.CFG"});
     if (!m_seams.files.writeReplacing(path, line + "\r\n"))
         throw cannotCreateFile(path);
+}
+
+void TForm1::writeLaunchFile()
+{
+    LaunchFacts facts;
+    facts.optionLine = commandLine();
+    facts.slot1 = {m_media.SlotAPath, m_identity.slot1MapperFrom()};
+    // Slot 2's path keeps the blank that separates it in the line; drive B's default may end in one.
+    facts.slot2.path = m_media.SlotBPath.empty() ? "" : m_media.SlotBPath.substr(1);
+    facts.diskA = m_media.DiskAPath;
+    const std::string defaultB = m_media.defaultDisk("driveb.dsk");
+    facts.diskB = m_media.DiskBPath == defaultB + " " ? defaultB : m_media.DiskBPath;
+    facts.tape = TapeFile;
+    // The option file alone is the launch, as it always was: without this file (no emulator
+    // folder, a player's own emulator) the bridge splits the line itself, so a failure stops nothing.
+    m_seams.files.writeReplacing(m_paths.path({"emulator", LaunchFileName}), launchFileText(facts));
 }
 
 void TForm1::fMSX1Click()

@@ -202,7 +202,10 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     auto* use = find<QAction>("useDetectedType");
     auto* automatic = find<QAction>("autoDetectType");
     EXPECT_FALSE(use->isEnabled());
+    EXPECT_TRUE(automatic->isChecked()) << "on for a new player";
+    automatic->trigger();
     EXPECT_FALSE(automatic->isChecked());
+    EXPECT_EQ(files.read("/app/cartridge.CFG"), "DetectType=0\r\n");
 
     find<QListWidget>("FileListBox1")->setCurrentRow(0);
     EXPECT_TRUE(use->isEnabled());
