@@ -13,7 +13,7 @@ std::string commandText(const std::string& program, const std::vector<std::strin
     return text;
 }
 
-Bridge::Bridge(std::string folder) : m_folder(std::move(folder)) {}
+Bridge::Bridge(std::string folder, Tell tell) : m_folder(std::move(folder)), m_tell(std::move(tell)) {}
 
 void Bridge::log(const std::string& text) const
 {
@@ -31,6 +31,12 @@ int Bridge::run(Backend& backend, bool dryRun) const
         return 0;
     }
     backend.check();
+    if (const auto notes = backend.notes(); !notes.empty() && m_tell) {
+        std::string text;
+        for (const auto& note : notes)
+            text += (text.empty() ? "" : "\n\n") + note;
+        m_tell(text);
+    }
     return backend.run();
 }
 

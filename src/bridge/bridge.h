@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,17 @@ public:
 /// directory's emulator folder beside its machine file and its log.
 class Bridge {
 public:
-    /// `folder` is the bridge's own folder with a trailing '/'; its parent is the application directory.
-    explicit Bridge(std::string folder);
+    /// Says the notes of a launch to the player, all in one text.
+    using Tell = std::function<void(const std::string& notes)>;
+
+    /// `folder` is the bridge's own folder with a trailing '/'; its parent is the application
+    /// directory. `tell` says a launch's notes (a window on a desktop).
+    explicit Bridge(std::string folder, Tell tell = {});
 
     /// Translates, checks and runs `backend` and returns its exit status (when it returns at all);
-    /// with `dryRun` it prints the arguments one a line (the notes on stderr) after the
-    /// translation, and runs nothing. Throws Failure with the reason when the game cannot start.
+    /// the notes of a launch that passed its check are told once, before the run. With `dryRun`
+    /// it prints the arguments one a line (the notes on stderr) after the translation, and runs
+    /// nothing. Throws Failure with the reason when the game cannot start.
     int run(Backend& backend, bool dryRun) const;
 
     /// The bridge's own folder, with a trailing '/'.
@@ -47,6 +53,7 @@ public:
 
 private:
     std::string m_folder;
+    Tell m_tell;
 };
 
 /// `program` and its arguments as one line for the log, arguments with blanks or quotes in quotes.

@@ -35,6 +35,15 @@ void showWindow(int argc, char** argv, const std::string& text)
     QMessageBox::critical(nullptr, "FERN: the game cannot start", QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
+// What the player should know although the game starts (a disk left out): said before it starts,
+// so the window does not hide behind the emulator's.
+void showNotes(int argc, char** argv, const std::string& text)
+{
+    QApplication application(argc, argv);
+    QMessageBox::information(nullptr, "FERN: the game starts without its disk",
+                             QFile::decodeName(QByteArray::fromStdString(text)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,7 +53,10 @@ int main(int argc, char** argv)
         std::cout << "fern-bridge " FERN_BRIDGE_VERSION " (FERN's emulator bridge: openMSX and DOSBox)\n";
         return 0;
     }
-    fern::bridge::Bridge bridge(fern::executableDirectory());
+    fern::bridge::Bridge bridge(fern::executableDirectory(), [&](const std::string& notes) {
+        if (canShowWindow())
+            showNotes(argc, argv, notes);
+    });
     const bool dryRun = !arguments.empty() && arguments.front() == "--dry-run";
     try {
         if (arguments.size() >= 2 && arguments.front() == "--dos") {

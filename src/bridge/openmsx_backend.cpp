@@ -1,5 +1,6 @@
 #include "bridge/openmsx_backend.h"
 
+#include "bridge/launch_file_reader.h"
 #include "bridge/machines.h"
 #include "bridge/option_line.h"
 #include "bridge/processes.h"
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fern::bridge {
@@ -91,7 +93,15 @@ void OpenMsxBackend::translate()
     if (!bytes)
         throw Failure("The option file " + m_optionFile + " cannot be read (" + std::strerror(errno) +
                       "). The launcher writes it each time it starts a game: start the game from the launcher.");
-    const OptionLine line = parseOptionLine(firstLine(*bytes), isFile);
+    const std::string text = firstLine(*bytes);
+    // The launch file speaks for this launch only when its copy of the line is the option file's.
+    std::optional<LaunchFacts> facts;
+    if (const auto launchFile = readFile(m_bridge.folder() + LaunchFileName))
+        if (auto read = readLaunchFile(*launchFile); read && read->optionLine == text)
+            facts = std::move(read);
+    const OptionLine line = facts ? optionLineOf(text, *facts) : parseOptionLine(text, isFile);
+    const MappersFrom mappersFrom = facts ? MappersFrom{facts->slot1.mapperFrom, facts->slot2.mapperFrom}
+                                          : MappersFrom{MapperFrom::Player, MapperFrom::Player};
 
     Machines machines;
     const std::string machineFile = m_bridge.folder() + "machines.txt";
@@ -118,7 +128,7 @@ void OpenMsxBackend::translate()
                     return true;
             return false;
         }};
-    m_launch = bridge::translate(line, machines, files);
+    m_launch = bridge::translate(line, machines, files, mappersFrom);
 }
 
 void OpenMsxBackend::check()
@@ -150,7 +160,21 @@ int OpenMsxBackend::run()
         text += "\nNote: " + note;
     m_bridge.log(text);
     std::cerr << text << "\n";
-    throw Failure("openMSX (" + *m_openmsx + ") could not be started: " + replaceProcess(*m_openmsx, arguments));
+    // What openMSX prints (its MIDI sequencer's complaints on every start, among others) goes to
+    // the log after our line, not to the player's terminal.
+    std::cout.flush();
+    const int log = ::open(m_bridge.logPath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int terminal[2] = {::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0), ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)};
+    if (log >= 0) {
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+        ::close(log);
+    }
+    const std::string reason = replaceProcess(*m_openmsx, arguments);
+    for (int stream : {STDOUT_FILENO, STDERR_FILENO})
+        if (terminal[stream - STDOUT_FILENO] >= 0)
+            ::dup2(terminal[stream - STDOUT_FILENO], stream);
+    throw Failure("openMSX (" + *m_openmsx + ") could not be started: " + reason);
 }
 
 } // namespace fern::bridge

@@ -151,6 +151,51 @@ TEST_F(Bridge, TranslatesTheOptionLineIntoOpenMsxArguments)
     }
 }
 
+std::string hex(const std::string& bytes)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes)
+        text += {Digits[byte >> 4], Digits[byte & 0xF]};
+    return text;
+}
+
+TEST_F(Bridge, TheLaunchFileGivesThePathsAndTheTypesOriginWhenItsLineIsTheOptionFiles)
+{
+    write(games / "Knight  Mare.rom", std::string(128 * 1024, '\0'));
+    const std::string line = "{G}Knight  Mare.rom -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk  -rom 4,0 "
+                             "-tape msx.cas -verbose 0";
+    const auto launchFile = [&](const std::string& copy, const char* from) {
+        return "{\"optionLine\": \"" + hex(fill(copy)) + "\", \"slot1\": {\"path\": \"" +
+               hex(fill("{G}Knight  Mare.rom")) + "\", \"mapperFrom\": \"" + from +
+               "\"}, \"slot2\": {\"path\": \"\", \"mapperFrom\": \"player\"}, \"diskA\": \"" +
+               hex(fill("{A}disks/drivea.dsk")) + "\", \"diskB\": \"" + hex(fill("{A}disks/driveb.dsk")) +
+               "\", \"tape\": \"" + hex("msx.cas") + "\"}";
+    };
+    struct Case {
+        const char* name;
+        std::string launch, slot;
+    };
+    const Case cases[] = {
+        {"a guessed type", launchFile(line, "guess"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"the player's type", launchFile(line, "player"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"the database's type", launchFile(line, "database"), "-carta\n{G}Knight  Mare.rom\n"},
+        {"a copy one byte away", launchFile(line + " ", "database"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"no launch file", "", "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"not a launch file", "{\"optionLine\": 1}", "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(app / "emulator" / "launch.json");
+        if (!c.launch.empty())
+            write(app / "emulator" / "launch.json", c.launch);
+        const Outcome outcome = bridge({"--dry-run", optionFile(line)});
+        EXPECT_EQ(outcome.status, 0) << c.name;
+        EXPECT_EQ(outcome.output, fill("-machine\nC-BIOS_MSX2\n" + c.slot + settingsWith +
+                                       "-command\nset master_volume 67\n-command\nset limitsprites off\n"))
+            << c.name;
+    }
+}
+
 TEST_F(Bridge, AFailureIsLoggedAndEndsTheBridgeWithAnErrorStatus)
 {
     write(games / "empty.rom", "");
