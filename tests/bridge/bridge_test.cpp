@@ -239,13 +239,14 @@ TEST_F(Bridge, AFailureIsLoggedAndEndsTheBridgeWithAnErrorStatus)
 
 TEST_F(Bridge, OpenMsxRunsOurFirstGameHeadlessAndEndsByItself)
 {
-    // openMSX as found on $PATH, told to draw nothing, run unthrottled, keep the screen's text
-    // after four emulated seconds and end after five.
+    // openMSX as found on $PATH, saying something on its console, told to draw nothing, run
+    // unthrottled, keep the screen's text after four emulated seconds and end after five.
     const auto openmsx = findProgram("openmsx");
     ASSERT_TRUE(openmsx) << "openMSX is needed: apt-get install openmsx cbios";
     const fs::path screen = root / "screen text";
     write(root / "bin" / "openmsx",
-          "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) exec '" + *openmsx + "' \"$@\";; esac\nexec '" + *openmsx +
+          "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) exec '" + *openmsx +
+              "' \"$@\";; esac\necho 'openMSX on stdout'\necho 'openMSX on stderr' >&2\nexec '" + *openmsx +
               "' \"$@\" -command 'set renderer none' -command 'set throttle off' -command 'after time 4 {set f [open {" +
               screen.string() +
               "} w]; fconfigure $f -translation binary; puts -nonewline $f [debug read_block VRAM 0x1800 768]; "
@@ -264,6 +265,11 @@ TEST_F(Bridge, OpenMsxRunsOurFirstGameHeadlessAndEndsByItself)
     EXPECT_EQ(outcome.status, 0) << slurp(app / "emulator" / "bridge.log");
     EXPECT_NE(slurp(screen).find("YOUR FIRST CARTRIDGE"), std::string::npos) << "the title screen's text in VRAM";
     EXPECT_FALSE(fs::exists(root / "openmsx home" / "share" / "settings.xml")) << "our settings were saved";
+    const std::string log = slurp(app / "emulator" / "bridge.log");
+    EXPECT_EQ(log.rfind("Starting: ", 0), 0u) << log;
+    for (const char* line : {"openMSX on stdout\n", "openMSX on stderr\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << "openMSX's console goes to the log: " << log;
+    EXPECT_EQ(outcome.output.find("openMSX on"), std::string::npos) << "nor to the terminal";
     std::cout << "openMSX checked the configuration, started, ran 5 emulated seconds and ended in " << took.count()
               << " ms\n";
 }
