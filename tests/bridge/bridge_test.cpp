@@ -1,5 +1,6 @@
 // The emulator bridge as the program it is, on a scratch application directory whose path holds
 // a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox.
+#include "bridge/bridge.h"
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
 
@@ -298,6 +299,48 @@ TEST_F(Bridge, TheLauncherRunsADosProgramThroughDosBoxOnLinksToThePlayersFiles)
     EXPECT_EQ(slurp(games / "Knight Mare.rom"),
               "C:\\KNIGHTMA.ROM -diska C:\\DRIVEA.DSK -diskb C:\\DRIVEB.DSK  -rom 0,0 -tape msx.cas -verbose 0\r\n");
     EXPECT_TRUE(fs::is_empty(staging)) << "the staging folder is left behind";
+}
+
+// A backend that records the bridge's calls.
+class RecordingBackend final : public bridge::Backend {
+public:
+    explicit RecordingBackend(std::vector<std::string>& calls, std::vector<std::string> notes)
+        : m_calls(calls), m_notes(std::move(notes)) {}
+    void translate() override { m_calls.push_back("translate"); }
+    std::vector<std::string> arguments() const override { return {}; }
+    std::vector<std::string> notes() const override { return m_notes; }
+    void check() override { m_calls.push_back("check"); }
+    int run() override
+    {
+        m_calls.push_back("run");
+        return 7;
+    }
+
+private:
+    std::vector<std::string>& m_calls;
+    std::vector<std::string> m_notes;
+};
+
+TEST(BridgeSteps, ALaunchsNotesAreToldOnceBetweenTheCheckAndTheRun)
+{
+    struct Case {
+        std::vector<std::string> notes;
+        bool dryRun;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{"disk A left out", "disk B left out"}, false,
+         {"translate", "check", "tell disk A left out\n\ndisk B left out", "run"}},
+        {{}, false, {"translate", "check", "run"}},
+        {{"disk A left out"}, true, {"translate"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> calls;
+        const bridge::Bridge bridge("/nowhere/", [&](const std::string& notes) { calls.push_back("tell " + notes); });
+        RecordingBackend backend(calls, c.notes);
+        EXPECT_EQ(bridge.run(backend, c.dryRun), c.dryRun ? 0 : 7);
+        EXPECT_EQ(calls, c.calls);
+    }
 }
 
 } // namespace
