@@ -74,7 +74,9 @@ void TForm1::BrMSX1Click()
 
 void TForm1::Prompt1Click()
 {
-    m_seams.shell.openTerminal(workingDirectory());
+    // On Linux a terminal that does not start would leave the menu item doing nothing at all.
+    if (const auto failure = m_seams.shell.openTerminal(workingDirectory()))
+        throw Error(*failure);
 }
 
 void TForm1::Refresh1Click()
