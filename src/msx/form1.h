@@ -234,6 +234,10 @@ private:
     SideForms m_sides;
     AppPaths m_paths;
     PictureFiles m_pictureFiles{m_paths, m_seams.files, m_seams.pictures};
+    /// The drive list's places: the volumes, the application directory's games folder and the
+    /// folder of a game named as the program's argument.
+    std::vector<std::string> browsingPlaces() const;
+
     std::vector<std::string> m_arguments;
     std::string m_startDirectory;
     CpuIdentity m_cpu;
