@@ -170,6 +170,25 @@ TEST_F(Wiring, EnterLaunchesUnlessTheFocusedControlTakesItItself)
     EXPECT_EQ(launcher.starts.size(), 2u);
 }
 
+TEST_F(Wiring, TypingANameInTheFolderAndFileListsJumpsToIt)
+{
+    files.addFile("/games/konami/NEMESIS.ROM");
+    files.addFile("/games/konami/KNIGHTMARE.ROM");
+    form->firstShown();
+    auto* folders = find<QListWidget>("DirectoryListBox1");
+    folders->setFocus();
+    QTest::keyClicks(folders, "ko");
+    ASSERT_NE(folders->currentItem(), nullptr);
+    EXPECT_EQ(folders->currentItem()->text(), "konami");
+    press(folders, Qt::Key_Return);
+    EXPECT_EQ(form->FileListBox1.directory(), "/games/konami");
+
+    auto* games = find<QListWidget>("FileListBox1");
+    games->setFocus();
+    QTest::keyClicks(games, "ne");
+    EXPECT_EQ(form->slotatext.caption(), "NEMESIS.ROM") << "the name found is picked, as a key that moves does";
+}
+
 TEST_F(Wiring, TheDefaultButtonFollowsTheWindowModel)
 {
     EXPECT_TRUE(view->buttonFor(form->startknop)->isDefault());
