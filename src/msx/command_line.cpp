@@ -34,7 +34,8 @@ std::string switchOf(const OptionControls& options, const OptionRow& row, const 
     case Form::None:
         return {};
     case Form::FlagPerItem:
-        return perItem().empty() ? std::string() : " " + std::string(perItem());
+        // A literal + a temporary string draws a false -Wrestrict from GCC 12: appended instead.
+        return perItem().empty() ? std::string() : std::string(" ").append(perItem());
     case Form::ValuePerItem:
         return perItem().empty() ? std::string() : piece(rule.name, perItem());
     case Form::Index:

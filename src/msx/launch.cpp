@@ -24,7 +24,9 @@ void TForm1::startknopClick()
     // Started directly with the option file as its one argument: a path holding blanks, quotes or
     // shell characters reaches the emulator as data.
     const std::string program = m_paths.find(m_seams.files, {"emulator", EmulatorExe});
-    if (const auto failure = m_seams.launcher.start(program, {"@" + m_paths.path({"FERN.CFG"})}, workingDirectory()))
+    // Appended, not "@" + a temporary, which draws a false -Wrestrict from GCC 12.
+    const std::string optionFile = std::string("@").append(m_paths.path({"FERN.CFG"}));
+    if (const auto failure = m_seams.launcher.start(program, {optionFile}, workingDirectory()))
         throw Error("Cannot start the emulator " + program + ": " + *failure);
     window.bringToFront();
 }
