@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace fern {
 
@@ -32,21 +31,17 @@ std::optional<mapper::Item> guessMapper(std::string_view rom)
 {
     if (rom.size() <= switches::LargestPlainRom)
         return std::nullopt;
-    // The stores are counted per address first: a look-up per 32h byte, the weighing once.
+    // The stores are counted per address first, the weighing done once.
     std::array<std::uint32_t, std::size(Addresses)> stores{};
-    const char* const begin = rom.data();
-    const char* const last = begin + rom.size() - 2; // a store needs its two address bytes
-    for (const char* at = begin; at < last;) {
-        const void* found = std::memchr(at, 0x32, static_cast<std::size_t>(last - at));
-        if (!found)
-            break;
-        at = static_cast<const char*>(found);
-        const auto address = static_cast<std::uint16_t>(static_cast<unsigned char>(at[1]) |
-                                                        static_cast<unsigned char>(at[2]) << 8);
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(rom.data());
+    for (std::size_t at = 0; at + 2 < rom.size(); ++at) {
+        // Every switch address has its high byte at 50h or above: most candidates end here.
+        if (bytes[at] != 0x32 || bytes[at + 2] < 0x50)
+            continue;
+        const auto address = static_cast<std::uint16_t>(bytes[at + 2] << 8 | bytes[at + 1]);
         for (std::size_t i = 0; i < std::size(Addresses); ++i)
             if (Addresses[i].address == address)
                 ++stores[i];
-        ++at;
     }
     std::array<std::uint64_t, 4> weight{};
     for (std::size_t i = 0; i < std::size(Addresses); ++i)
