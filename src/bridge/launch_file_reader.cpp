@@ -18,7 +18,8 @@ std::optional<std::string> bytesOf(const QJsonValue& value)
     if (!value.isString())
         return std::nullopt;
     const QByteArray hex = value.toString().toLatin1();
-    if (hex.size() % 2 != 0 || !std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(c) != 0; }))
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (hex.size() % 2 != 0 || !std::all_of(hex.begin(), hex.end(), isHex))
         return std::nullopt;
     return QByteArray::fromHex(hex).toStdString();
 }
