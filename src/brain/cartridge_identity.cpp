@@ -1,6 +1,7 @@
 #include "brain/cartridge_identity.h"
 
 #include "core/error.h"
+#include "media/mapper_guess.h"
 #include "msx/option_table.h"
 #include "msx/switches.h"
 #include "platform/file_system.h"
@@ -63,6 +64,7 @@ void CartridgeIdentity::identify(const std::string& path, const std::string& nam
         return;
     }
     m_detected = -1;
+    m_from = MapperFrom::Player;
     std::string line;
     switch (m_software.state()) {
     case SoftwareDatabase::State::Missing:
@@ -78,9 +80,11 @@ void CartridgeIdentity::identify(const std::string& path, const std::string& nam
             const MapperNeed need = mapperNeed(dump->type, digest->size);
             if (need.kind == MapperNeed::Kind::Item)
                 m_detected = need.item;
+            // openMSX knows this cartridge: its own type applies, also one outside the six.
+            m_from = MapperFrom::Database;
             line = softwareLineOf(*dump, need);
         } else {
-            line = "Not in the software database";
+            line = guessLine(path, digest->size);
         }
         break;
     }
@@ -92,11 +96,37 @@ void CartridgeIdentity::identify(const std::string& path, const std::string& nam
     m_controls.useDetectedType.setEnabled(m_detected >= 0);
     if (m_controls.autoDetectType.checked() && m_detected >= 0)
         m_controls.slota.setItemIndex(m_detected);
+    m_identifiedItem = m_controls.slota.itemIndex();
+}
+
+std::string CartridgeIdentity::guessLine(const std::string& path, std::uintmax_t size)
+{
+    // No cartridge of the four types is larger than 4 MB (256 banks of 16 KB).
+    constexpr std::uintmax_t LargestGuessed = 8u << 20;
+    std::optional<mapper::Item> guess;
+    if (size > switches::LargestPlainRom && size <= LargestGuessed)
+        if (const auto bytes = m_files.read(path))
+            guess = guessMapper(*bytes);
+    if (!guess)
+        return "Unknown cartridge - no guess";
+    m_detected = *guess;
+    m_from = MapperFrom::Guess;
+    return "Unknown cartridge - guessed " + rowOf(optionTable(), "slota").recordText(*guess);
+}
+
+MapperFrom CartridgeIdentity::slot1MapperFrom() const
+{
+    if (!m_controls.autoDetectType.checked() || m_controls.slota.itemIndex() != m_identifiedItem)
+        return MapperFrom::Player;
+    if (m_from == MapperFrom::Guess && m_identifiedItem != m_detected)
+        return MapperFrom::Player;
+    return m_from;
 }
 
 void CartridgeIdentity::forget()
 {
     m_detected = -1;
+    m_from = MapperFrom::Player;
     m_controls.softwareLine.setCaption("");
     m_controls.softwareLine.setHint("");
     m_controls.databaseline.setHint("");
@@ -121,7 +151,8 @@ void CartridgeIdentity::switchAutomatic()
 void CartridgeIdentity::loadSetting()
 {
     const auto text = m_files.read(m_paths.find(m_files, {DetectSettingsFile}));
-    m_controls.autoDetectType.setChecked(text && text->starts_with("DetectType=1"));
+    // Most cartridges over 32 KB need their mapper type: a new player gets it without asking.
+    m_controls.autoDetectType.setChecked(!text || text->starts_with("DetectType=1"));
 }
 
 } // namespace fern

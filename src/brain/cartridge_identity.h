@@ -5,6 +5,7 @@
 
 #include "controls/controls.h"
 #include "core/paths.h"
+#include "msx/launch_file.h"
 #include "platform/software_database.h"
 
 #include <cstdint>
@@ -56,8 +57,9 @@ public:
         : m_software(software), m_files(files), m_paths(paths), m_controls(controls) {}
 
     /// Looks the cartridge `path` (shown as `name`) up in the software database and shows what it
-    /// knows; with automatic detection on, selects the detected mapper type in slota (no handler
-    /// runs). An empty path, or the file list's mask as the name, is no cartridge.
+    /// knows; a cartridge the database does not know gets a guess from its code. With automatic
+    /// detection on, selects the detected or guessed mapper type in slota (no handler runs). An
+    /// empty path, or the file list's mask as the name, is no cartridge.
     void identify(const std::string& path, const std::string& name);
     /// Slot 1 holds no cartridge any more: nothing is detected.
     void forget();
@@ -65,16 +67,25 @@ public:
     void useDetectedType();
     /// Switches the automatic selection of the detected mapper type and remembers it.
     void switchAutomatic();
-    /// Reads whether the mapper type is detected automatically; off without its file.
+    /// Reads whether the mapper type is detected automatically; on without its file.
     void loadSetting();
+    /// Where slot 1's mapper type comes from now: the database or the guess while automatic
+    /// detection is on and slota still shows what the identification left there, else the player.
+    MapperFrom slot1MapperFrom() const;
 
 private:
+    /// The Brain box's line for a cartridge the database does not know, after guessing its type.
+    std::string guessLine(const std::string& path, std::uintmax_t size);
+
     SoftwareDatabase& m_software;
     FileSystem& m_files;
     const AppPaths& m_paths;
     IdentityControls m_controls;
-    /// The slota item detected for the cartridge of slot 1; -1 while none is.
+    /// The slota item detected or guessed for the cartridge of slot 1; -1 while none is.
     int m_detected = -1;
+    /// Where the identification found the type, and slota's item when it was done.
+    MapperFrom m_from = MapperFrom::Player;
+    int m_identifiedItem = -1;
 };
 
 } // namespace fern

@@ -1,28 +1,51 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace fern::bridge {
 
+/// One emulator behind the bridge. The bridge calls its steps in this order: translate what the
+/// launcher asks for, check that the emulator is there and accepts it, run it. A second emulator
+/// for the same games is one more class of this kind.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Forms the emulator's command line from the launcher's request; throws Failure when nothing
+    /// could run.
+    virtual void translate() = 0;
+    /// The command line translate() formed, without the program's own name.
+    virtual std::vector<std::string> arguments() const = 0;
+    /// What the player should know although the game starts.
+    virtual std::vector<std::string> notes() const = 0;
+    /// Throws Failure, with the reason in the player's words, when the emulator is missing or
+    /// refuses the command line.
+    virtual void check() = 0;
+    /// Runs the emulator: returns its exit status, or never when it takes this process's place.
+    /// Throws Failure when it cannot be started.
+    virtual int run() = 0;
+};
+
 /// The bridge between the launcher and the emulators of Linux, living in the application
 /// directory's emulator folder beside its machine file and its log.
 class Bridge {
 public:
-    /// `folder` is the bridge's own folder with a trailing '/'; its parent is the application directory.
-    explicit Bridge(std::string folder);
+    /// Says the notes of a launch to the player, all in one text.
+    using Tell = std::function<void(const std::string& notes)>;
 
-    /// Reads the option file and starts openMSX in its place, in the present working directory,
-    /// once `openmsx -testconfig` has accepted the configuration; with `dryRun` it prints the
-    /// openMSX arguments one a line instead and starts nothing. Returns only with a dry run;
-    /// throws Failure with the reason when openMSX cannot start the game.
-    void runOpenMsx(const std::string& optionFile, bool dryRun);
+    /// `folder` is the bridge's own folder with a trailing '/'; its parent is the application
+    /// directory. `tell` says a launch's notes (a window on a desktop).
+    explicit Bridge(std::string folder, Tell tell = {});
 
-    /// Runs the DOS `program` with `arguments` in DOSBox on a staging folder of its own and waits
-    /// for it; the folder is gone when this returns. Returns DOSBox's exit status; throws Failure
-    /// when DOSBox is missing or the staging folder cannot be made.
-    int runDos(const std::string& program, const std::vector<std::string>& arguments);
+    /// Translates, checks and runs `backend` and returns its exit status (when it returns at all);
+    /// the notes of a launch that passed its check are told once, before the run. With `dryRun`
+    /// it prints the arguments one a line (the notes on stderr) after the translation, and runs
+    /// nothing. Throws Failure with the reason when the game cannot start.
+    int run(Backend& backend, bool dryRun) const;
 
+    /// The bridge's own folder, with a trailing '/'.
+    const std::string& folder() const { return m_folder; }
     /// The log of the last run, rewritten by every run.
     std::string logPath() const { return m_folder + "bridge.log"; }
     /// Rewrites the log with `text`; a log that cannot be written is not worth a failure.
@@ -30,6 +53,10 @@ public:
 
 private:
     std::string m_folder;
+    Tell m_tell;
 };
+
+/// `program` and its arguments as one line for the log, arguments with blanks or quotes in quotes.
+std::string commandText(const std::string& program, const std::vector<std::string>& arguments);
 
 } // namespace fern::bridge

@@ -64,7 +64,8 @@ std::string dosName(const std::string& fileName, const std::set<std::string>& ta
     const auto named = [&](const std::string& first) { return extension.empty() ? first : first + "." + extension; };
     std::string name = named(stem);
     for (int number = 1; taken.count(name) != 0; ++number) {
-        const std::string tail = "~" + std::to_string(number);
+        // Appended, not "~" + a temporary, which draws a false -Wrestrict from GCC 12.
+        const std::string tail = std::string("~").append(std::to_string(number));
         name = named(stem.substr(0, 8 - tail.size()) + tail);
     }
     return name;
@@ -110,7 +111,7 @@ std::vector<std::string> DosStage::prepare(const std::string& program, const std
         if (argument.size() > 1 && argument.front() == '@')
             commandLine += " @" + translatedOptionFile(argument.substr(1));
         else if (fs::is_regular_file(argument, error))
-            commandLine += " " + link(argument);
+            commandLine.append(" ").append(link(argument)); // " " + a temporary: a false -Wrestrict in GCC 12
         else
             commandLine += " " + argument;
     }

@@ -4,7 +4,9 @@
 //   fern-bridge --dos PROGRAM ARGS…    runs a DOS program through DOSBox (the launcher does this)
 //   fern-bridge --version              says that this program is ours
 #include "bridge/bridge.h"
+#include "bridge/dosbox_backend.h"
 #include "bridge/openmsx_arguments.h"
+#include "bridge/openmsx_backend.h"
 #include "platform/native/executable_directory.h"
 
 #include <QApplication>
@@ -33,6 +35,15 @@ void showWindow(int argc, char** argv, const std::string& text)
     QMessageBox::critical(nullptr, "FERN: the game cannot start", QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
+// What the player should know although the game starts (a disk left out): said before it starts,
+// so the window does not hide behind the emulator's.
+void showNotes(int argc, char** argv, const std::string& text)
+{
+    QApplication application(argc, argv);
+    QMessageBox::information(nullptr, "FERN: the game starts without its disk",
+                             QFile::decodeName(QByteArray::fromStdString(text)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,17 +53,22 @@ int main(int argc, char** argv)
         std::cout << "fern-bridge " FERN_BRIDGE_VERSION " (FERN's emulator bridge: openMSX and DOSBox)\n";
         return 0;
     }
-    fern::bridge::Bridge bridge(fern::executableDirectory());
+    fern::bridge::Bridge bridge(fern::executableDirectory(), [&](const std::string& notes) {
+        if (canShowWindow())
+            showNotes(argc, argv, notes);
+    });
     const bool dryRun = !arguments.empty() && arguments.front() == "--dry-run";
     try {
-        if (arguments.size() >= 2 && arguments.front() == "--dos")
-            return bridge.runDos(arguments[1], {arguments.begin() + 2, arguments.end()});
+        if (arguments.size() >= 2 && arguments.front() == "--dos") {
+            fern::bridge::DosBoxBackend dosbox(bridge, arguments[1], {arguments.begin() + 2, arguments.end()});
+            return bridge.run(dosbox, false);
+        }
         const std::size_t first = dryRun ? 1 : 0;
         if (arguments.size() != first + 1 || arguments[first].size() < 2 || arguments[first].front() != '@')
             throw fern::bridge::Failure("Usage: fern-bridge [--dry-run] @OPTIONFILE | --dos PROGRAM ARGUMENTS... | "
                                         "--version");
-        bridge.runOpenMsx(arguments[first].substr(1), dryRun);
-        return 0;
+        fern::bridge::OpenMsxBackend openmsx(bridge, arguments[first].substr(1));
+        return bridge.run(openmsx, dryRun);
     } catch (const fern::bridge::Failure& failure) {
         std::cerr << failure.what() << "\n";
         if (dryRun)

@@ -50,7 +50,8 @@ std::string machineFor(const OptionLine& line, const Machines& machines)
     return machines.machine(type, sixty ? 60 : 50);
 }
 
-OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const Files& files)
+OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const Files& files,
+                        const MappersFrom& mappersFrom)
 {
     OpenMsxLaunch launch;
     launch.machine = machineFor(line, machines);
@@ -59,18 +60,19 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
 
     const auto mappers = line.has("-rom") ? mappersOf(line.switches.at("-rom"))
                                           : std::pair<std::optional<int>, std::optional<int>>{};
-    const auto cartridge = [&](PathValue::Place place, const char* option, std::optional<int> mapper) {
+    const auto cartridge = [&](PathValue::Place place, const char* option, std::optional<int> mapper, MapperFrom from) {
         const PathValue* slot = line.at(place);
         if (!slot)
             return false;
         arguments.insert(arguments.end(), {option, slot->path});
         // openMSX reads 0 to 5 as the emulator's own mapper numbers; -1 would be fatal.
-        if (mapper && *mapper >= 0 && *mapper <= 5 && files.size(slot->path) > plainRomSize)
+        if (from != MapperFrom::Database && mapper && *mapper >= 0 && *mapper <= 5 &&
+            files.size(slot->path) > plainRomSize)
             arguments.insert(arguments.end(), {"-romtype", std::to_string(*mapper)});
         return true;
     };
-    const bool slot1 = cartridge(PathValue::Place::Slot1, "-carta", mappers.first);
-    const bool slot2 = cartridge(PathValue::Place::Slot2, "-cartb", mappers.second);
+    const bool slot1 = cartridge(PathValue::Place::Slot1, "-carta", mappers.first, mappersFrom[0]);
+    const bool slot2 = cartridge(PathValue::Place::Slot2, "-cartb", mappers.second, mappersFrom[1]);
 
     std::vector<const PathValue*> games;
     for (auto place : {PathValue::Place::DiskA, PathValue::Place::DiskB})

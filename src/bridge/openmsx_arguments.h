@@ -2,7 +2,9 @@
 
 #include "bridge/machines.h"
 #include "bridge/option_line.h"
+#include "msx/launch_file.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -39,9 +41,14 @@ struct OpenMsxLaunch {
 /// either) and its frequency from -ifreq 60 (50 Hz without it).
 std::string machineFor(const OptionLine& line, const Machines& machines);
 
+/// Where the mapper types of slots 1 and 2 came from.
+using MappersFrom = std::array<MapperFrom, 2>;
+
 /// Translates the option line into openMSX arguments. The first command keeps openMSX from saving
-/// our settings into the player's own settings file. Throws Failure when nothing could run: a
-/// disk game with no cartridge on a machine without a disk drive.
-OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const Files& files);
+/// our settings into the player's own settings file. A slot whose type came from the database
+/// gets no -romtype: openMSX applies its own. Throws Failure when nothing could run: a disk game
+/// with no cartridge on a machine without a disk drive.
+OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const Files& files,
+                        const MappersFrom& mappersFrom = {MapperFrom::Player, MapperFrom::Player});
 
 } // namespace fern::bridge

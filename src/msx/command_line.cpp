@@ -34,7 +34,8 @@ std::string switchOf(const OptionControls& options, const OptionRow& row, const 
     case Form::None:
         return {};
     case Form::FlagPerItem:
-        return perItem().empty() ? std::string() : " " + std::string(perItem());
+        // A literal + a temporary string draws a false -Wrestrict from GCC 12: appended instead.
+        return perItem().empty() ? std::string() : std::string(" ").append(perItem());
     case Form::ValuePerItem:
         return perItem().empty() ? std::string() : piece(rule.name, perItem());
     case Form::Index:
@@ -62,6 +63,13 @@ std::string optionSwitches(const OptionControls& options)
 void TForm1::linecreate()
 {
     m_media.tidyMasks();
+    editline.setText(commandLine());
+    followSccPicture();
+    followFmPicture();
+}
+
+std::string TForm1::commandLine() const
+{
     std::string line;
     line.reserve(256);
     line += m_media.SlotAPath;
@@ -71,11 +79,7 @@ void TForm1::linecreate()
     line += optionSwitches(*this);
     line += piece(switches::Tape, TapeFile);
     line += piece(switches::Verbose, "0");
-
-    followSccPicture();
-    followFmPicture();
-
-    editline.setText(std::move(line));
+    return line;
 }
 
 } // namespace fern

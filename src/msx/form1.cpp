@@ -37,13 +37,33 @@ TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
     Label5.setVisible(false);
     default_.setVisible(false);
     brain.setColour(0x00FF00);
-    DriveComboBox1.setItems(m_seams.files.volumes());
+    DriveComboBox1.setItems(browsingPlaces());
     DirectoryListBox1.setDirectory(startUp.startDirectory);
     m_browser.rememberDirectory();
     wireHandlers();
 }
 
 TForm1::~TForm1() = default;
+
+std::vector<std::string> TForm1::browsingPlaces() const
+{
+    std::vector<std::string> places = m_seams.files.volumes();
+    const auto add = [&](std::string place) {
+        if (place.size() > 1 && place.back() == '/')
+            place.pop_back();
+        if (m_seams.files.isDirectory(place) && std::find(places.begin(), places.end(), place) == places.end())
+            places.push_back(std::move(place));
+    };
+    // An installed copy keeps its first game under a dot-folder of the home folder.
+    add(m_paths.find(m_seams.files, {"games"}));
+    if (!m_arguments.empty()) {
+        const std::string game = absoluteArgument(m_arguments.front(), m_startDirectory);
+        for (std::string_view extension : {".rom", ".ROM", ".dsk", ".DSK"})
+            if (extensionOf(fileNameOf(game)) == extension)
+                add(game.substr(0, std::max<std::size_t>(game.rfind('/'), 1)));
+    }
+    return places;
+}
 
 void TForm1::wireHandlers()
 {

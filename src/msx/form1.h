@@ -95,6 +95,8 @@ public:
 
     // --- command line (msx/command_line.cpp)
     void linecreate() override;
+    /// The line linecreate shows for the present media and options, once their masks are tidied.
+    std::string commandLine() const;
 
     // --- launch (msx/launch.cpp)
     void startknopClick();
@@ -105,6 +107,10 @@ public:
     void Refresh1Click();
     /// The command that starts the emulator with the option file, as "Last command:" shows it.
     std::string launchCommand() const;
+    /// Writes the launch file beside the emulator for the line commandLine() makes: an option
+    /// line the player typed differs from it, and the bridge then reads the option file alone.
+    /// A file that cannot be written keeps no game from starting.
+    void writeLaunchFile();
 
     // --- view levels and the picture sequence (msx/view_levels.cpp)
     void toonClick();
@@ -226,6 +232,10 @@ private:
     SideForms m_sides;
     AppPaths m_paths;
     PictureFiles m_pictureFiles{m_paths, m_seams.files, m_seams.pictures};
+    /// The drive list's places: the volumes, the application directory's games folder and the
+    /// folder of a game named as the program's argument.
+    std::vector<std::string> browsingPlaces() const;
+
     std::vector<std::string> m_arguments;
     std::string m_startDirectory;
     CpuIdentity m_cpu;

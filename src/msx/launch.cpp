@@ -1,6 +1,7 @@
 #include "msx/form1.h"
 
 #include "core/error.h"
+#include "msx/launch_file.h"
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_opener.h"
@@ -17,12 +18,15 @@ void TForm1::startknopClick()
     // With no song open there is nothing to stop, and that must not keep a game from starting.
     m_songs.stopForLaunch();
     opslaan();
+    writeLaunchFile();
     const std::string command = launchCommand();
     start.setText(command);
     // Started directly with the option file as its one argument: a path holding blanks, quotes or
     // shell characters reaches the emulator as data.
     const std::string program = m_paths.find(m_seams.files, {"emulator", EmulatorExe});
-    if (const auto failure = m_seams.launcher.start(program, {"@" + m_paths.path({"FERN.CFG"})}, workingDirectory()))
+    // Appended, not "@" + a temporary, which draws a false -Wrestrict from GCC 12.
+    const std::string optionFile = std::string("@").append(m_paths.path({"FERN.CFG"}));
+    if (const auto failure = m_seams.launcher.start(program, {optionFile}, workingDirectory()))
         throw Error("Cannot start the emulator " + program + ": " + *failure);
     window.bringToFront();
 }
@@ -36,6 +40,22 @@ void TForm1::opslaan()
     const std::string path = m_paths.path({"FERN.CFG"});
     if (!m_seams.files.writeReplacing(path, line + "\r\n"))
         throw cannotCreateFile(path);
+}
+
+void TForm1::writeLaunchFile()
+{
+    LaunchFacts facts;
+    facts.optionLine = commandLine();
+    facts.slot1 = {m_media.SlotAPath, m_identity.slot1MapperFrom()};
+    // Slot 2's path keeps the blank that separates it in the line; drive B's default may end in one.
+    facts.slot2.path = m_media.SlotBPath.empty() ? "" : m_media.SlotBPath.substr(1);
+    facts.diskA = m_media.DiskAPath;
+    const std::string defaultB = m_media.defaultDisk("driveb.dsk");
+    facts.diskB = m_media.DiskBPath == defaultB + " " ? defaultB : m_media.DiskBPath;
+    facts.tape = TapeFile;
+    // The option file alone is the launch, as it always was: without this file (no emulator
+    // folder, a player's own emulator) the bridge splits the line itself, so a failure stops nothing.
+    m_seams.files.writeReplacing(m_paths.path({"emulator", LaunchFileName}), launchFileText(facts));
 }
 
 void TForm1::fMSX1Click()
@@ -56,7 +76,9 @@ void TForm1::BrMSX1Click()
 
 void TForm1::Prompt1Click()
 {
-    m_seams.shell.openTerminal(workingDirectory());
+    // On Linux a terminal that does not start would leave the menu item doing nothing at all.
+    if (const auto failure = m_seams.shell.openTerminal(workingDirectory()))
+        throw Error(*failure);
 }
 
 void TForm1::Refresh1Click()

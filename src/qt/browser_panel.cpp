@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -42,6 +43,37 @@ BrowserPanel::BrowserPanel(TForm1& form, WidgetKit& kit)
     layout->addWidget(m_fileList, 1);
 }
 
+namespace {
+
+// A folder's depth, kept beside its name so that typing the name finds it (leading blanks would not).
+constexpr int DepthRole = Qt::UserRole + 1;
+
+// Draws each folder indented by its depth.
+class IndentingDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+private:
+    // Two blanks' width per level, as the list has always looked.
+    static int indent(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        return index.data(DepthRole).toInt() * 2 * option.fontMetrics.horizontalAdvance(QChar(' '));
+    }
+};
+
+} // namespace
+
 void BrowserPanel::bindDriveList()
 {
     m_driveList->setObjectName("DriveComboBox1");
@@ -63,6 +95,7 @@ void BrowserPanel::bindDirectoryList()
 {
     m_directoryList->setObjectName("DirectoryListBox1");
     m_directoryList->installEventFilter(this);
+    m_directoryList->setItemDelegate(new IndentingDelegate(m_directoryList));
     auto& model = m_form.DirectoryListBox1;
     m_bind.follow(model, [this, &model] {
         const QSignalBlocker block(m_directoryList);
@@ -70,8 +103,8 @@ void BrowserPanel::bindDirectoryList()
         for (std::size_t i = 0; i < model.items().size(); ++i) {
             const auto& item = model.items()[i];
             const bool opened = static_cast<int>(i) <= model.currentIndex();
-            auto* row = new QListWidgetItem(opened ? m_openFolder : m_closedFolder,
-                                            QString(item.depth * 2, QChar(' ')) + toQt(item.caption));
+            auto* row = new QListWidgetItem(opened ? m_openFolder : m_closedFolder, toQt(item.caption));
+            row->setData(DepthRole, item.depth);
             row->setToolTip(toQt(item.path));
             m_directoryList->addItem(row);
         }

@@ -56,6 +56,13 @@ protected:
         software.roms[Knight] = {128 * 1024, KnightSha1};
         software.dumps[KnightSha1] = {"Knightmare", "Konami", "1986", "KonamiSCC"};
     }
+    /// 128 KB whose code switches the four banks of an ASCII 8 KB mapper.
+    static std::string asciiEight()
+    {
+        std::string bytes(128 * 1024, '\xFF');
+        bytes.replace(0x10, 12, "\x32\x00\x60\x32\x00\x68\x32\x00\x70\x32\x00\x78", 12);
+        return bytes;
+    }
     void pick(const std::string& name, std::deque<bool> answers = {})
     {
         dialogs.answers = std::move(answers);
@@ -66,15 +73,19 @@ protected:
 
 TEST_F(CartridgeIdentity, TheBrainBoxSaysWhatTheDatabaseKnowsAndTheLookupRunsAsBefore)
 {
-    struct Case { State state; RomDigest digest; const char* line; bool detected; };
+    files.addFile(path(DetectSettingsFile), "DetectType=0\r\n");
+    const std::string unknown = "2222222222222222222222222222222222222222";
+    struct Case { State state; RomDigest digest; std::string bytes; const char* line; bool detected; };
     const Case cases[] = {
-        {State::Ready, {128 * 1024, KnightSha1}, "Knightmare - Konami 1986 - Konami5 8kB", true},
-        {State::Ready, {16 * 1024, KnightSha1}, "Knightmare - Konami 1986 - no mapper needed", false},
-        {State::Ready, {128 * 1024, "2222222222222222222222222222222222222222"}, "Not in the software database", false},
-        {State::Missing, {128 * 1024, KnightSha1}, "Software database missing", false},
+        {State::Ready, {128 * 1024, KnightSha1}, "", "Knightmare - Konami 1986 - Konami5 8kB", true},
+        {State::Ready, {16 * 1024, KnightSha1}, "", "Knightmare - Konami 1986 - no mapper needed", false},
+        {State::Ready, {128 * 1024, unknown}, std::string(128 * 1024, '\0'), "Unknown cartridge - no guess", false},
+        {State::Ready, {128 * 1024, unknown}, asciiEight(), "Unknown cartridge - guessed ASCII 8kB", true},
+        {State::Missing, {128 * 1024, KnightSha1}, asciiEight(), "Software database missing", false},
     };
     for (const Case& c : cases) {
         table.reset();
+        files.addFile(Knight, c.bytes);
         software.databaseState = c.state;
         software.roms[Knight] = c.digest;
         started();
@@ -96,6 +107,7 @@ TEST_F(CartridgeIdentity, TheBrainBoxSaysWhatTheDatabaseKnowsAndTheLookupRunsAsB
 
 TEST_F(CartridgeIdentity, UsingTheDetectedTypeIsThePlayersOwnChoice)
 {
+    files.addFile(path(DetectSettingsFile), "DetectType=0\r\n");
     started();
     form->firstShown();
     pick("KNIGHT.ROM", {true});
@@ -116,6 +128,10 @@ TEST_F(CartridgeIdentity, UsingTheDetectedTypeIsThePlayersOwnChoice)
 TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeTheLookup)
 {
     started();
+    EXPECT_TRUE(form->autoDetectType.checked()) << "on without its file";
+    form->autoDetectType.click();
+    EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=0\r\n");
+    started();
     EXPECT_FALSE(form->autoDetectType.checked());
     form->autoDetectType.click();
     EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=1\r\n");
@@ -133,6 +149,54 @@ TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeThe
 
     form->autoDetectType.click();
     EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=0\r\n");
+}
+
+TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereEachTypeCameFrom)
+{
+    const std::string unknown = "2222222222222222222222222222222222222222";
+    // The hex of "/GAMES/KNIGHT.ROM".
+    const std::string slot1 = "\"slot1\": {\"path\": \"2f47414d45532f4b4e494748542e524f4d\", \"mapperFrom\": \"";
+    struct Case {
+        const char* name;
+        std::string sha1, bytes;
+        bool automatic, record;
+        bool yes;   // the answer to "Game not found! Add to database?" or "Use know gamesettings?"
+        int chosen; // the player's own item afterwards, or -1
+        int item;
+        const char* from;
+    };
+    const Case cases[] = {
+        {"known to the database", KnightSha1, "", true, false, false, -1, 2, "database"},
+        {"guessed", unknown, asciiEight(), true, false, false, -1, 4, "guess"},
+        {"no guess", unknown, std::string(128 * 1024, '\0'), true, false, false, -1, 0, "player"},
+        {"guessed, automatic mode off", unknown, asciiEight(), false, false, false, -1, 0, "player"},
+        {"guessed, then the player's own type", unknown, asciiEight(), true, false, false, 5, 5, "player"},
+        {"guessed, the record's type applied", unknown, asciiEight(), true, true, true, -1, 3, "player"},
+        {"guessed, the record's type refused", unknown, asciiEight(), true, true, false, -1, 4, "guess"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.reset();
+        if (c.record)
+            seed({{"KNIGHT", "Knight", "KNIGHT.ROM", "Konami4 8kB", "128", "128", "MSX2", "No", "FM-PAC OFF",
+                   "none.bmp", "0"}});
+        files.addFile(path(DetectSettingsFile), c.automatic ? "DetectType=1\r\n" : "DetectType=0\r\n");
+        files.addFile(Knight, c.bytes);
+        software.roms[Knight] = {128 * 1024, c.sha1};
+        started();
+        form->firstShown();
+        pick("KNIGHT.ROM", {c.yes});
+        if (c.chosen >= 0)
+            form->slota.choose(c.chosen);
+        EXPECT_EQ(form->slota.itemIndex(), c.item);
+        if (c.record) {
+            EXPECT_EQ(table.field(Field::Romtype), "Konami4 8kB") << "nothing written into the record";
+        }
+        form->startknop.click();
+        const auto launch = files.read(path("emulator/launch.json"));
+        ASSERT_TRUE(launch);
+        EXPECT_NE(launch->find(slot1 + c.from + "\"}"), std::string::npos) << *launch;
+    }
 }
 
 } // namespace

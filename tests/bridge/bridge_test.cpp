@@ -1,5 +1,6 @@
 // The emulator bridge as the program it is, on a scratch application directory whose path holds
 // a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox.
+#include "bridge/bridge.h"
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
 
@@ -151,6 +152,51 @@ TEST_F(Bridge, TranslatesTheOptionLineIntoOpenMsxArguments)
     }
 }
 
+std::string hex(const std::string& bytes)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes)
+        text += {Digits[byte >> 4], Digits[byte & 0xF]};
+    return text;
+}
+
+TEST_F(Bridge, TheLaunchFileGivesThePathsAndTheTypesOriginWhenItsLineIsTheOptionFiles)
+{
+    write(games / "Knight  Mare.rom", std::string(128 * 1024, '\0'));
+    const std::string line = "{G}Knight  Mare.rom -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk  -rom 4,0 "
+                             "-tape msx.cas -verbose 0";
+    const auto launchFile = [&](const std::string& copy, const char* from) {
+        return "{\"optionLine\": \"" + hex(fill(copy)) + "\", \"slot1\": {\"path\": \"" +
+               hex(fill("{G}Knight  Mare.rom")) + "\", \"mapperFrom\": \"" + from +
+               "\"}, \"slot2\": {\"path\": \"\", \"mapperFrom\": \"player\"}, \"diskA\": \"" +
+               hex(fill("{A}disks/drivea.dsk")) + "\", \"diskB\": \"" + hex(fill("{A}disks/driveb.dsk")) +
+               "\", \"tape\": \"" + hex("msx.cas") + "\"}";
+    };
+    struct Case {
+        const char* name;
+        std::string launch, slot;
+    };
+    const Case cases[] = {
+        {"a guessed type", launchFile(line, "guess"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"the player's type", launchFile(line, "player"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"the database's type", launchFile(line, "database"), "-carta\n{G}Knight  Mare.rom\n"},
+        {"a copy one byte away", launchFile(line + " ", "database"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"no launch file", "", "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+        {"not a launch file", "{\"optionLine\": 1}", "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(app / "emulator" / "launch.json");
+        if (!c.launch.empty())
+            write(app / "emulator" / "launch.json", c.launch);
+        const Outcome outcome = bridge({"--dry-run", optionFile(line)});
+        EXPECT_EQ(outcome.status, 0) << c.name;
+        EXPECT_EQ(outcome.output, fill("-machine\nC-BIOS_MSX2\n" + c.slot + settingsWith +
+                                       "-command\nset master_volume 67\n-command\nset limitsprites off\n"))
+            << c.name;
+    }
+}
+
 TEST_F(Bridge, AFailureIsLoggedAndEndsTheBridgeWithAnErrorStatus)
 {
     write(games / "empty.rom", "");
@@ -194,13 +240,14 @@ TEST_F(Bridge, AFailureIsLoggedAndEndsTheBridgeWithAnErrorStatus)
 
 TEST_F(Bridge, OpenMsxRunsOurFirstGameHeadlessAndEndsByItself)
 {
-    // openMSX as found on $PATH, told to draw nothing, run unthrottled, keep the screen's text
-    // after four emulated seconds and end after five.
+    // openMSX as found on $PATH, saying something on its console, told to draw nothing, run
+    // unthrottled, keep the screen's text after four emulated seconds and end after five.
     const auto openmsx = findProgram("openmsx");
     ASSERT_TRUE(openmsx) << "openMSX is needed: apt-get install openmsx cbios";
     const fs::path screen = root / "screen text";
     write(root / "bin" / "openmsx",
-          "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) exec '" + *openmsx + "' \"$@\";; esac\nexec '" + *openmsx +
+          "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) exec '" + *openmsx +
+              "' \"$@\";; esac\necho 'openMSX on stdout'\necho 'openMSX on stderr' >&2\nexec '" + *openmsx +
               "' \"$@\" -command 'set renderer none' -command 'set throttle off' -command 'after time 4 {set f [open {" +
               screen.string() +
               "} w]; fconfigure $f -translation binary; puts -nonewline $f [debug read_block VRAM 0x1800 768]; "
@@ -219,6 +266,11 @@ TEST_F(Bridge, OpenMsxRunsOurFirstGameHeadlessAndEndsByItself)
     EXPECT_EQ(outcome.status, 0) << slurp(app / "emulator" / "bridge.log");
     EXPECT_NE(slurp(screen).find("YOUR FIRST CARTRIDGE"), std::string::npos) << "the title screen's text in VRAM";
     EXPECT_FALSE(fs::exists(root / "openmsx home" / "share" / "settings.xml")) << "our settings were saved";
+    const std::string log = slurp(app / "emulator" / "bridge.log");
+    EXPECT_EQ(log.rfind("Starting: ", 0), 0u) << log;
+    for (const char* line : {"openMSX on stdout\n", "openMSX on stderr\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << "openMSX's console goes to the log: " << log;
+    EXPECT_EQ(outcome.output.find("openMSX on"), std::string::npos) << "nor to the terminal";
     std::cout << "openMSX checked the configuration, started, ran 5 emulated seconds and ended in " << took.count()
               << " ms\n";
 }
@@ -247,6 +299,48 @@ TEST_F(Bridge, TheLauncherRunsADosProgramThroughDosBoxOnLinksToThePlayersFiles)
     EXPECT_EQ(slurp(games / "Knight Mare.rom"),
               "C:\\KNIGHTMA.ROM -diska C:\\DRIVEA.DSK -diskb C:\\DRIVEB.DSK  -rom 0,0 -tape msx.cas -verbose 0\r\n");
     EXPECT_TRUE(fs::is_empty(staging)) << "the staging folder is left behind";
+}
+
+// A backend that records the bridge's calls.
+class RecordingBackend final : public bridge::Backend {
+public:
+    explicit RecordingBackend(std::vector<std::string>& calls, std::vector<std::string> notes)
+        : m_calls(calls), m_notes(std::move(notes)) {}
+    void translate() override { m_calls.push_back("translate"); }
+    std::vector<std::string> arguments() const override { return {}; }
+    std::vector<std::string> notes() const override { return m_notes; }
+    void check() override { m_calls.push_back("check"); }
+    int run() override
+    {
+        m_calls.push_back("run");
+        return 7;
+    }
+
+private:
+    std::vector<std::string>& m_calls;
+    std::vector<std::string> m_notes;
+};
+
+TEST(BridgeSteps, ALaunchsNotesAreToldOnceBetweenTheCheckAndTheRun)
+{
+    struct Case {
+        std::vector<std::string> notes;
+        bool dryRun;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{"disk A left out", "disk B left out"}, false,
+         {"translate", "check", "tell disk A left out\n\ndisk B left out", "run"}},
+        {{}, false, {"translate", "check", "run"}},
+        {{"disk A left out"}, true, {"translate"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> calls;
+        const bridge::Bridge bridge("/nowhere/", [&](const std::string& notes) { calls.push_back("tell " + notes); });
+        RecordingBackend backend(calls, c.notes);
+        EXPECT_EQ(bridge.run(backend, c.dryRun), c.dryRun ? 0 : 7);
+        EXPECT_EQ(calls, c.calls);
+    }
 }
 
 } // namespace

@@ -117,10 +117,16 @@ public:
 
 class FakeShell final : public ShellOpener {
 public:
-    void openTerminal(const std::string& directory) override { terminals.push_back(directory); }
+    std::optional<std::string> openTerminal(const std::string& directory) override
+    {
+        terminals.push_back(directory);
+        return terminalFailure;
+    }
     void openUrl(const std::string& url) override { urls.push_back(url); }
     std::vector<std::string> terminals;
     std::vector<std::string> urls;
+    /// What openTerminal answers: nothing for a terminal that opened.
+    std::optional<std::string> terminalFailure;
 };
 
 /// A player that records what it is asked. A play's notice is never given by itself: a play that

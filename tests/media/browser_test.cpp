@@ -187,6 +187,31 @@ TEST_F(Browser, ChoosingAVolumeReturnsToItsLastFolderElseItsRoot)
     EXPECT_EQ(form->FileListBox1.directory(), "/media/d/MSX");
 }
 
+TEST_F(Browser, TheDriveListAlsoHoldsOurGamesFolderAndTheArgumentsFolder)
+{
+    files.addFile("/FRONT/games/ferntitle.rom");
+    files.addFile("/media/d/MSX/A B.rom");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> places;
+    };
+    const Case cases[] = {
+        {{}, {"/", "/media/d", "/FRONT/games"}},
+        {{"/media/d/MSX/A B.rom"}, {"/", "/media/d", "/FRONT/games", "/media/d/MSX"}},
+        {{"Konami/NEMESIS.ROM"}, {"/", "/media/d", "/FRONT/games", "/GAMES/Konami"}},
+        {{"/FRONT/games/ferntitle.rom"}, {"/", "/media/d", "/FRONT/games"}},
+        {{"/GAMES/notes.txt"}, {"/", "/media/d", "/FRONT/games"}},
+    };
+    for (const Case& c : cases) {
+        started(c.arguments);
+        form->firstShown();
+        EXPECT_EQ(form->DriveComboBox1.items(), c.places) << c.places.back();
+    }
+    form->DriveComboBox1.choose(2);
+    EXPECT_EQ(form->FileListBox1.directory(), "/FRONT/games");
+    EXPECT_EQ(form->FileListBox1.items(), std::vector<std::string>{"ferntitle.rom"});
+}
+
 TEST_F(Browser, UnreadableOrVanishedFoldersLeaveUsableEmptyLists)
 {
     files.unreadable.insert("/GAMES/Konami");

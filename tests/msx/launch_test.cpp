@@ -120,6 +120,17 @@ TEST_F(Launch, PromptOpensATerminalInTheListedDirectory)
     EXPECT_EQ(shell.terminals, std::vector<std::string>{"/GAMES"});
 }
 
+TEST_F(Launch, APromptWithNoTerminalSaysWhy)
+{
+    shell.terminalFailure = "No terminal program could be started";
+    try {
+        form->Prompt1.click();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "No terminal program could be started");
+    }
+}
+
 TEST_F(Launch, TheEmulatorStartsInTheFolderTheBrowserShows)
 {
     files.addDirectory("/media/d/ROMS");

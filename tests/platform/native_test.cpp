@@ -174,10 +174,14 @@ TEST_F(Native, ThePromptOpensThePlayersTerminalFirstInTheFolderAsItIs)
                           Case{"", "x-terminal-emulator"}, Case{"no-such-terminal", "x-terminal-emulator"}}) {
         ::setenv("TERMINAL", c.terminal.c_str(), 1);
         fs::remove(record);
-        DesktopShell().openTerminal(prompt.string());
+        EXPECT_EQ(DesktopShell().openTerminal(prompt.string()), std::nullopt);
         EXPECT_EQ(waitForRecord(record), c.answers + ("\n" + fs::canonical(prompt).string() + "\n"))
             << "TERMINAL=" << c.terminal;
     }
+    ::setenv("PATH", (dir / "nothing").c_str(), 1);
+    EXPECT_EQ(DesktopShell().openTerminal(prompt.string()),
+              "No terminal program could be started (tried: no-such-terminal, x-terminal-emulator). Debian's xterm "
+              "package provides one: sudo apt-get install xterm");
 }
 
 TEST_F(Native, ADosProgramIsStartedOnlyWithDosBoxAndTheBridgeBesideIt)

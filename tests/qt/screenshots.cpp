@@ -12,7 +12,9 @@
 #include "windows/reader.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -117,6 +119,13 @@ int main(int argc, char** argv)
         const auto knight = std::find(games.begin(), games.end(), "KNIGHT.ROM");
         form.FileListBox1.select(knight == games.end() ? 0 : static_cast<int>(knight - games.begin()));
         level(1);
+        // The drive list's places, opened as a player opens it.
+        if (auto* drives = window.findChild<QComboBox*>("DriveComboBox1")) {
+            drives->showPopup();
+            QApplication::processEvents();
+            save(drives->view()->window(), out + "/drive-list.png");
+            drives->hidePopup();
+        }
         form.toonClick();
         level(2);
         form.toon2.setVisible(true);

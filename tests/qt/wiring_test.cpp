@@ -156,6 +156,25 @@ TEST_F(Wiring, EnterLaunchesUnlessTheFocusedControlTakesItItself)
     EXPECT_EQ(launcher.starts.size(), 2u);
 }
 
+TEST_F(Wiring, TypingANameInTheFolderAndFileListsJumpsToIt)
+{
+    files.addFile("/games/konami/NEMESIS.ROM");
+    files.addFile("/games/konami/KNIGHTMARE.ROM");
+    form->firstShown();
+    auto* folders = find<QListWidget>("DirectoryListBox1");
+    folders->setFocus();
+    QTest::keyClicks(folders, "ko");
+    ASSERT_NE(folders->currentItem(), nullptr);
+    EXPECT_EQ(folders->currentItem()->text(), "konami");
+    press(folders, Qt::Key_Return);
+    EXPECT_EQ(form->FileListBox1.directory(), "/games/konami");
+
+    auto* games = find<QListWidget>("FileListBox1");
+    games->setFocus();
+    QTest::keyClicks(games, "ne");
+    EXPECT_EQ(form->slotatext.caption(), "NEMESIS.ROM") << "the name found is picked, as a key that moves does";
+}
+
 TEST_F(Wiring, TheDefaultButtonFollowsTheWindowModel)
 {
     EXPECT_TRUE(view->buttonFor(form->startknop)->isDefault());
@@ -188,7 +207,10 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     auto* use = find<QAction>("useDetectedType");
     auto* automatic = find<QAction>("autoDetectType");
     EXPECT_FALSE(use->isEnabled());
+    EXPECT_TRUE(automatic->isChecked()) << "on for a new player";
+    automatic->trigger();
     EXPECT_FALSE(automatic->isChecked());
+    EXPECT_EQ(files.read("/app/cartridge.CFG"), "DetectType=0\r\n");
 
     find<QListWidget>("FileListBox1")->setCurrentRow(0);
     EXPECT_TRUE(use->isEnabled());

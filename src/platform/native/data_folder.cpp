@@ -92,7 +92,8 @@ void copyInto(const fs::path& from, const fs::path& to)
     fs::create_directories(to.parent_path(), ec);
     if (ec)
         fail("create folder", to.parent_path(), ec.message());
-    const fs::path fresh = to.parent_path() / ("." + to.filename().string() + ".new");
+    // Appended, not "." + a temporary, which draws a false -Wrestrict from GCC 12.
+    const fs::path fresh = to.parent_path() / std::string(".").append(to.filename().string()).append(".new");
     fs::copy_file(from, fresh, fs::copy_options::overwrite_existing, ec);
     if (!ec)
         fs::rename(fresh, to, ec);

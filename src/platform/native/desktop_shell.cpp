@@ -8,7 +8,7 @@
 
 namespace fern {
 
-void DesktopShell::openTerminal(const std::string& directory)
+std::optional<std::string> DesktopShell::openTerminal(const std::string& directory)
 {
     // The player's own choice comes before the one the system was set up with.
     std::vector<std::string> candidates;
@@ -18,8 +18,13 @@ void DesktopShell::openTerminal(const std::string& directory)
     for (const auto& candidate : candidates) {
         const auto program = findProgram(candidate);
         if (program && !m_launcher.start(*program, {}, directory))
-            return;
+            return std::nullopt;
     }
+    std::string tried;
+    for (const auto& candidate : candidates)
+        tried += (tried.empty() ? "" : ", ") + candidate;
+    return "No terminal program could be started (tried: " + tried +
+           "). Debian's xterm package provides one: sudo apt-get install xterm";
 }
 
 void DesktopShell::openUrl(const std::string& url)

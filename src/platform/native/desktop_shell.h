@@ -10,7 +10,7 @@ class DesktopShell final : public ShellOpener {
 public:
     /// Starts $TERMINAL when it names a program, else the system's x-terminal-emulator, in
     /// `directory` as the file system's bytes.
-    void openTerminal(const std::string& directory) override;
+    std::optional<std::string> openTerminal(const std::string& directory) override;
     void openUrl(const std::string& url) override;
 
 private:

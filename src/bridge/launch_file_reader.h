@@ -1,0 +1,18 @@
+#pragma once
+
+#include "bridge/option_line.h"
+#include "msx/launch_file.h"
+
+#include <optional>
+#include <string>
+
+namespace fern::bridge {
+
+/// The launch file's facts; nothing when `text` is not a launch file the launcher wrote.
+std::optional<LaunchFacts> readLaunchFile(const std::string& text);
+
+/// The option line `line` split with the launch file's paths: each place holds the path the
+/// launcher wrote there, byte for byte, so no path is rejoined from its words by guessing.
+OptionLine optionLineOf(const std::string& line, const LaunchFacts& facts);
+
+} // namespace fern::bridge

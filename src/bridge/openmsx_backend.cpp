@@ -1,0 +1,180 @@
+#include "bridge/openmsx_backend.h"
+
+#include "bridge/launch_file_reader.h"
+#include "bridge/machines.h"
+#include "bridge/option_line.h"
+#include "bridge/processes.h"
+#include "platform/native/find_program.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fern::bridge {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isFile(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// openMSX's "Fatal error: …" lines; the rest of what it prints (the ALSA sequencer it cannot open
+// on a machine without one, for example) is not the reason.
+std::string fatalLines(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string fatal;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Fatal error:", 0) == 0)
+            fatal += line + "\n";
+    return fatal.empty() ? output : fatal;
+}
+
+std::string hintFor(const std::string& fatal, const std::string& machine)
+{
+    if (fatal.find("Couldn't find ROM file") != std::string::npos)
+        return isCBios(machine) ? "The C-BIOS machines come with Debian's cbios package: sudo apt-get install cbios"
+                                : "The machine " + machine +
+                                      " needs the system ROMs of the real machine in ~/.openMSX/share/systemroms; "
+                                      "or name another machine in emulator/machines.txt.";
+    if (fatal.find("machine") != std::string::npos && fatal.find("not found") != std::string::npos)
+        return "openMSX has no machine " + machine +
+               ": name one of those in /usr/share/openmsx/machines in emulator/machines.txt.";
+    return "";
+}
+
+// An empty openMSX settings file in the temporary folder, removed with this object.
+class ScratchSettings {
+public:
+    ScratchSettings()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fern-openmsx-settings-XXXXXX";
+        const int file = ::mkstemp(m_path.data());
+        if (file < 0)
+            throw Failure("Cannot make a scratch settings file for openMSX (" + m_path + "): " + std::strerror(errno));
+        const std::string empty = "<!DOCTYPE settings SYSTEM 'settings.dtd'>\n<settings><settings/></settings>\n";
+        const bool written = ::write(file, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
+        ::close(file);
+        if (!written) {
+            ::unlink(m_path.c_str());
+            throw Failure("Cannot write a scratch settings file for openMSX (" + m_path + ")");
+        }
+    }
+    ~ScratchSettings() { ::unlink(m_path.c_str()); }
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+OpenMsxBackend::OpenMsxBackend(const Bridge& bridge, std::string optionFile)
+    : m_bridge(bridge), m_optionFile(std::move(optionFile))
+{
+}
+
+void OpenMsxBackend::translate()
+{
+    const auto bytes = readFile(m_optionFile);
+    if (!bytes)
+        throw Failure("The option file " + m_optionFile + " cannot be read (" + std::strerror(errno) +
+                      "). The launcher writes it each time it starts a game: start the game from the launcher.");
+    const std::string text = firstLine(*bytes);
+    // The launch file speaks for this launch only when its copy of the line is the option file's.
+    std::optional<LaunchFacts> facts;
+    if (const auto launchFile = readFile(m_bridge.folder() + LaunchFileName))
+        if (auto read = readLaunchFile(*launchFile); read && read->optionLine == text)
+            facts = std::move(read);
+    const OptionLine line = facts ? optionLineOf(text, *facts) : parseOptionLine(text, isFile);
+    const MappersFrom mappersFrom = facts ? MappersFrom{facts->slot1.mapperFrom, facts->slot2.mapperFrom}
+                                          : MappersFrom{MapperFrom::Player, MapperFrom::Player};
+
+    Machines machines;
+    const std::string machineFile = m_bridge.folder() + "machines.txt";
+    if (const auto text = readFile(machineFile)) {
+        try {
+            machines.read(*text);
+        } catch (const std::runtime_error& error) {
+            throw Failure("The machine file " + machineFile + " cannot be used: " + error.what());
+        }
+    }
+    const fs::path disks = fs::path(m_bridge.folder()).parent_path().parent_path() / "disks";
+    const Files files{
+        isFile,
+        [](const std::string& path) {
+            std::error_code error;
+            const auto size = fs::file_size(path, error);
+            return error ? 0 : size;
+        },
+        [&disks](const std::string& path) {
+            std::error_code error;
+            for (const char* name : {"drivea.dsk", "driveb.dsk"})
+                if (fs::path(path).lexically_normal() == (disks / name).lexically_normal() ||
+                    fs::equivalent(path, disks / name, error))
+                    return true;
+            return false;
+        }};
+    m_launch = bridge::translate(line, machines, files, mappersFrom);
+}
+
+void OpenMsxBackend::check()
+{
+    m_openmsx = findProgram("openmsx");
+    if (!m_openmsx)
+        throw Failure("openMSX, the MSX emulator that runs the games here, is not installed. "
+                      "Install it with the free C-BIOS machines: sudo apt-get install openmsx cbios");
+    const Finished check = [&] {
+        // A check saves openMSX's settings on its way out whatever it is told: it gets a settings
+        // file of its own, so the player's stays as it is.
+        const ScratchSettings settings;
+        std::vector<std::string> arguments{"-setting", settings.path(), "-testconfig"};
+        arguments.insert(arguments.end(), m_launch.configuration.begin(), m_launch.configuration.end());
+        return runCollecting(*m_openmsx, arguments);
+    }();
+    if (check.status != 0) {
+        const std::string fatal = fatalLines(check.output);
+        throw Failure("openMSX refuses to start this game on the machine " + m_launch.machine + ":\n" + fatal +
+                      hintFor(fatal, m_launch.machine));
+    }
+}
+
+int OpenMsxBackend::run()
+{
+    const auto arguments = m_launch.arguments();
+    std::string text = "Starting: " + commandText(*m_openmsx, arguments);
+    for (const auto& note : m_launch.notes)
+        text += "\nNote: " + note;
+    m_bridge.log(text);
+    std::cerr << text << "\n";
+    // What openMSX prints (its MIDI sequencer's complaints on every start, among others) goes to
+    // the log after our line, not to the player's terminal.
+    std::cout.flush();
+    const int log = ::open(m_bridge.logPath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int terminal[2] = {::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0), ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)};
+    if (log >= 0) {
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+        ::close(log);
+    }
+    const std::string reason = replaceProcess(*m_openmsx, arguments);
+    for (int stream : {STDOUT_FILENO, STDERR_FILENO})
+        if (terminal[stream - STDOUT_FILENO] >= 0)
+            ::dup2(terminal[stream - STDOUT_FILENO], stream);
+    throw Failure("openMSX (" + *m_openmsx + ") could not be started: " + reason);
+}
+
+} // namespace fern::bridge

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "bridge/bridge.h"
+#include "bridge/openmsx_arguments.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fern::bridge {
+
+/// openMSX with the option file's game and settings: the machine from the machine file, the
+/// configuration checked with `openmsx -testconfig`, then openMSX in this process's place, in the
+/// present working directory.
+class OpenMsxBackend final : public Backend {
+public:
+    OpenMsxBackend(const Bridge& bridge, std::string optionFile);
+
+    void translate() override;
+    std::vector<std::string> arguments() const override { return m_launch.arguments(); }
+    std::vector<std::string> notes() const override { return m_launch.notes; }
+    void check() override;
+    int run() override;
+
+private:
+    const Bridge& m_bridge;
+    std::string m_optionFile;
+    OpenMsxLaunch m_launch;
+    std::optional<std::string> m_openmsx;
+};
+
+} // namespace fern::bridge

@@ -1,0 +1,35 @@
+#include "msx/launch_file.h"
+
+namespace fern {
+
+namespace {
+
+std::string hex(std::string_view bytes)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2 + 2);
+    text += '"';
+    for (unsigned char byte : bytes) {
+        text += Digits[byte >> 4];
+        text += Digits[byte & 0xF];
+    }
+    text += '"';
+    return text;
+}
+
+std::string slot(const LaunchFacts::Slot& slot)
+{
+    return "{\"path\": " + hex(slot.path) + ", \"mapperFrom\": \"" + std::string(wordOf(slot.mapperFrom)) + "\"}";
+}
+
+} // namespace
+
+std::string launchFileText(const LaunchFacts& facts)
+{
+    return "{\n  \"optionLine\": " + hex(facts.optionLine) + ",\n  \"slot1\": " + slot(facts.slot1) +
+           ",\n  \"slot2\": " + slot(facts.slot2) + ",\n  \"diskA\": " + hex(facts.diskA) +
+           ",\n  \"diskB\": " + hex(facts.diskB) + ",\n  \"tape\": " + hex(facts.tape) + "\n}\n";
+}
+
+} // namespace fern

@@ -1,0 +1,44 @@
+#pragma once
+
+// The launch as a structured file beside the emulator, written with the option file: the bridge
+// takes each path from it byte for byte instead of splitting the option line at blanks, and
+// learns where each slot's mapper type came from. Header and writer: the bridge reads the same
+// names (with Qt's JSON reader).
+
+#include <string>
+#include <string_view>
+
+namespace fern {
+
+/// Where a cartridge slot's mapper type came from.
+enum class MapperFrom {
+    Database, ///< openMSX's software database knows the cartridge: its own type applies
+    Guess,    ///< guessed from the cartridge's code
+    Player,   ///< the slot's list as the player, the settings or a game record left it
+};
+
+/// The launch file's name in the emulator folder.
+inline constexpr const char* LaunchFileName = "launch.json";
+
+/// What one launch holds, paths as the file system's bytes.
+struct LaunchFacts {
+    struct Slot {
+        std::string path; ///< empty for an empty slot
+        MapperFrom mapperFrom = MapperFrom::Player;
+    };
+    std::string optionLine; ///< the line of the option file this launch belongs to
+    Slot slot1, slot2;
+    std::string diskA, diskB, tape;
+};
+
+/// The word the file writes for `from`: "database", "guess" or "player".
+constexpr std::string_view wordOf(MapperFrom from)
+{
+    return from == MapperFrom::Database ? "database" : from == MapperFrom::Guess ? "guess" : "player";
+}
+
+/// The launch file's text: a JSON object whose texts are all hexadecimal bytes or fixed words,
+/// so any byte of a path or the line survives.
+std::string launchFileText(const LaunchFacts& facts);
+
+} // namespace fern
