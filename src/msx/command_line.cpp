@@ -76,6 +76,8 @@ void TForm1::linecreate()
     followFmPicture();
 
     editline.setText(std::move(line));
+    // Every change of a slot or a drive ends here: the running game follows it.
+    m_running.mediaChanged();
 }
 
 } // namespace fern

@@ -22,8 +22,10 @@ void TForm1::startknopClick()
     // Started directly with the option file as its one argument: a path holding blanks, quotes or
     // shell characters reaches the emulator as data.
     const std::string program = m_paths.find(m_seams.files, {"emulator", EmulatorExe});
-    if (const auto failure = m_seams.launcher.start(program, {"@" + m_paths.path({"FERN.CFG"})}, workingDirectory()))
-        throw Error("Cannot start the emulator " + program + ": " + *failure);
+    const Started started = m_seams.launcher.start(program, {"@" + m_paths.path({"FERN.CFG"})}, workingDirectory());
+    if (started.failure)
+        throw Error("Cannot start the emulator " + program + ": " + *started.failure);
+    m_running.launched(started.pid);
     window.bringToFront();
 }
 

@@ -13,6 +13,7 @@ class GameTable;
 class MidiPlayer;
 class PictureLoader;
 class ProcessLauncher;
+class RunningEmulator;
 class ShellOpener;
 class SoftwareDatabase;
 
@@ -26,6 +27,7 @@ struct Seams {
     FileSystem& files;
     GameTable& table;
     SoftwareDatabase& software;
+    RunningEmulator& emulator;
 };
 
 /// What the program knows when its main window is made.

@@ -22,7 +22,7 @@ struct FakeWorld {
     std::unique_ptr<TForm1> makeForm(const StartUp& startUp)
     {
         paths = AppPaths(startUp.applicationDirectory);
-        return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software},
+        return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, emulator},
                                         startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space});
     }
 
@@ -34,6 +34,7 @@ struct FakeWorld {
     FakePictures pictures{files};
     ScratchTable table;
     FakeSoftware software;
+    FakeEmulator emulator;
     /// The application directory of the last form made; the about box finds its pictures there.
     AppPaths paths{"/"};
     PictureFiles pictureFiles{paths, files, pictures};

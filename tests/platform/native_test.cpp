@@ -89,7 +89,7 @@ TEST_F(Native, StartsTheProgramWithTheFileSystemsBytesUnchanged)
     const std::vector<std::string> arguments{"@" + (dir / "emul\xE9tor" / "FERN.CFG").string(), "two words",
                                              "$HOME;*", ""};
 
-    ASSERT_EQ(launcher.start(emulator.string(), arguments, games.string()), std::nullopt);
+    ASSERT_EQ(launcher.start(emulator.string(), arguments, games.string()).failure, std::nullopt);
 
     std::string expected = emulator.string() + "\n";
     for (const auto& argument : arguments)
@@ -99,7 +99,7 @@ TEST_F(Native, StartsTheProgramWithTheFileSystemsBytesUnchanged)
 
 TEST_F(Native, AFinishedProgramIsNotLeftAsAZombie)
 {
-    ASSERT_EQ(launcher.start("/bin/true", {}, dir.string()), std::nullopt);
+    ASSERT_EQ(launcher.start("/bin/true", {}, dir.string()).failure, std::nullopt);
     auto children = unreapedChildren();
     for (auto waited = 0ms; !children.empty() && waited < 5s; waited += 10ms) {
         std::this_thread::sleep_for(10ms);
@@ -124,7 +124,7 @@ TEST_F(Native, SaysWhyAProgramCannotStart)
         {dir / "text.exe", dir, std::string("it could not be started (") + std::strerror(ENOEXEC) + ")"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(launcher.start(c.program.string(), {"x"}, c.workingDirectory.string()), c.reason) << c.program;
+        EXPECT_EQ(launcher.start(c.program.string(), {"x"}, c.workingDirectory.string()).failure, c.reason) << c.program;
 }
 
 // Restores an environment variable when the test ends.
@@ -194,7 +194,7 @@ TEST_F(Native, ADosProgramIsStartedOnlyWithDosBoxAndTheBridgeBesideIt)
                           Case{withDosBox, "it is a DOS program, and " + (dir / "emul\xE9tor" / "fern-bridge").string() +
                                                ", which runs it through DOSBox, is missing"}}) {
         ::setenv("PATH", c.path.c_str(), 1);
-        EXPECT_EQ(launcher.start(program.string(), {"@x"}, dir.string()), c.reason) << c.path;
+        EXPECT_EQ(launcher.start(program.string(), {"@x"}, dir.string()).failure, c.reason) << c.path;
     }
 }
 

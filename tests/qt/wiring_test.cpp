@@ -81,7 +81,7 @@ TEST_F(Wiring, EveryNamedControlHasItsWidget)
                              "Loadsettings1", "Save1", "FERNCFG1", "player", "addsound", "addimage", "fMSX1", "BrMSX1",
                              "DownloadROMPAK1", "Downloademulator1", "Downloadgames1", "ContactUS1", "ContactFERN1",
                              "FERNonline1", "Lookforupdate1", "GotoMSXDatabase1", "fmsxhelp", "Konamicombos1", "Info1",
-                             "Showtips1", "association", "About1"})
+                             "Showtips1", "association", "About1", "stopGame", "pauseGame", "resetGame", "takeCover"})
         EXPECT_NE(view->findChild<QAction*>(name), nullptr) << name;
 }
 
@@ -90,8 +90,8 @@ TEST_F(Wiring, MenusCarryTheirCaptionsAndStates)
     QStringList titles;
     for (QAction* menu : view->menuBar()->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Command", "Se&ttings", "&Options", "&Emulator", "&Download", "Onl&ine",
-                                   "Hel&p"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Command", "Se&ttings", "&Options", "&Emulator", "&Running game",
+                                   "&Download", "Onl&ine", "Hel&p"}));
     EXPECT_EQ(find<QAction>("SaveClose1")->text(), "&Save&&Quit");
     EXPECT_FALSE(find<QAction>("Game1")->isVisible());
     EXPECT_FALSE(find<QAction>("BrMSX1")->isEnabled());

@@ -17,7 +17,7 @@ void DesktopShell::openTerminal(const std::string& directory)
     candidates.emplace_back("x-terminal-emulator");
     for (const auto& candidate : candidates) {
         const auto program = findProgram(candidate);
-        if (program && !m_launcher.start(*program, {}, directory))
+        if (program && !m_launcher.start(*program, {}, directory).failure)
             return;
     }
 }

@@ -8,6 +8,7 @@ namespace fern {
 class QtPictureLoader final : public PictureLoader {
 public:
     Result check(const std::string& path, PictureFormat format) const override;
+    std::optional<std::string> toBitmap(const std::string& picture) const override;
 };
 
 } // namespace fern
