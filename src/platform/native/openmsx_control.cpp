@@ -176,7 +176,7 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
     for (;;) {
         if (auto reply = replyIn(received))
             return *reply;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return noAnswer("no answer within " + seconds(timeout));
         pollfd wait{connection.fd(), POLLIN, 0};
