@@ -54,6 +54,9 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
     auto* status = new QLabel;
     status->setAccessibleName("Running game");
     status->setContentsMargins(0, 0, 6, 0);
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The bar lays its corner out once: room for a long game name from the start.
+    status->setMinimumWidth(status->fontMetrics().averageCharWidth() * 56);
     bind.label(form.runningLine, status);
     bar->setCornerWidget(status, Qt::TopRightCorner);
 }
