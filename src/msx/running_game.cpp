@@ -25,6 +25,15 @@ std::string withoutLineEnd(std::string text)
     return text;
 }
 
+// A failed command ends the handler with the error box: openMSX's own words for a refusal.
+void throwUnlessOk(const EmulatorReply& reply)
+{
+    if (reply.result == EmulatorReply::Result::NoAnswer)
+        throw Error("The game does not answer: " + reply.text);
+    if (reply.result == EmulatorReply::Result::Refused)
+        throw Error("openMSX: " + withoutLineEnd(reply.text));
+}
+
 } // namespace
 
 std::string coverPictureName(std::string_view mediumname, const std::function<bool(const std::string&)>& taken)
@@ -86,28 +95,24 @@ RunningGame::Run* RunningGame::current()
     return m_runs.empty() ? nullptr : &m_runs.back();
 }
 
-std::string RunningGame::medium() const
-{
-    return m_runs.empty() ? std::string() : m_runs.back().medium;
-}
-
 void RunningGame::tick(long long ticks)
 {
+    const auto countDown = [ticks](int& left) { left = static_cast<int>(std::max<long long>(0, left - ticks)); };
+    // A game stopped before a later launch still has its time limit.
+    for (Run& run : m_runs)
+        if (run.stopTicksLeft > 0) {
+            countDown(run.stopTicksLeft);
+            // The game did not end when asked: its process is ended.
+            if (run.stopTicksLeft == 0)
+                m_launcher.end(run.pid);
+        }
     Run* run = current();
-    if (!run)
-        return;
-    if (!run->socket && run->searchTicksLeft > 0) {
-        run->searchTicksLeft = static_cast<int>(std::max<long long>(0, run->searchTicksLeft - ticks));
+    if (run && !run->socket && run->searchTicksLeft > 0) {
+        countDown(run->searchTicksLeft);
         run->socket = m_emulator.findSocket(run->pid);
         // A disk placed while the socket was not there yet goes in now.
         if (run->socket)
             mediaChanged();
-    }
-    if (run->stopTicksLeft > 0) {
-        run->stopTicksLeft = static_cast<int>(std::max<long long>(0, run->stopTicksLeft - ticks));
-        // The game did not end when asked: its process is ended.
-        if (run->stopTicksLeft == 0)
-            m_launcher.end(run->pid);
     }
     follow();
 }
@@ -132,8 +137,15 @@ void RunningGame::follow()
             line += " (no disk drive)";
     }
     m_controls.runningLine.setCaption(line);
-    const bool watching = run && ((!run->socket && run->searchTicksLeft > 0) || run->stopTicksLeft > 0);
+    const bool watching = (run && !run->socket && run->searchTicksLeft > 0) ||
+                          std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stopTicksLeft > 0; });
     m_controls.runningWatch.setRunning(watching);
+}
+
+RunningGame::Run* RunningGame::runOf(int pid)
+{
+    const auto it = std::find_if(m_runs.begin(), m_runs.end(), [pid](const Run& run) { return run.pid == pid; });
+    return it == m_runs.end() ? nullptr : &*it;
 }
 
 void RunningGame::send(const std::string& command, std::function<void(Run&, const std::string&)> onOk)
@@ -141,21 +153,16 @@ void RunningGame::send(const std::string& command, std::function<void(Run&, cons
     Run* run = current();
     if (!run || !run->socket)
         return;
-    m_emulator.send(*run->socket, command,
-                    [this, pid = run->pid, command, onOk = std::move(onOk)](const EmulatorReply& reply) {
-                        const auto it = std::find_if(m_runs.begin(), m_runs.end(),
-                                                     [pid](const Run& r) { return r.pid == pid; });
-                        // An answer for a game that has ended since is of no use.
-                        if (it == m_runs.end())
-                            return;
-                        if (reply.result == EmulatorReply::Result::NoAnswer)
-                            throw Error("The game does not answer: " + reply.text);
-                        if (reply.result == EmulatorReply::Result::Refused)
-                            throw Error("openMSX: " + withoutLineEnd(reply.text));
-                        if (onOk)
-                            onOk(*it, reply.text);
-                        follow();
-                    });
+    m_emulator.send(*run->socket, command, [this, pid = run->pid, onOk = std::move(onOk)](const EmulatorReply& reply) {
+        Run* answered = runOf(pid);
+        // An answer for a game that has ended since is of no use.
+        if (!answered)
+            return;
+        throwUnlessOk(reply);
+        if (onOk)
+            onOk(*answered, reply.text);
+        follow();
+    });
 }
 
 void RunningGame::stop()
@@ -190,10 +197,7 @@ void RunningGame::takeScreenshot(std::function<void(const std::string& picture)>
     if (!run || !run->socket)
         return;
     m_emulator.takeScreenshot(*run->socket, [use = std::move(use)](const EmulatorReply& reply) {
-        if (reply.result == EmulatorReply::Result::NoAnswer)
-            throw Error("The game does not answer: " + reply.text);
-        if (reply.result == EmulatorReply::Result::Refused)
-            throw Error("openMSX: " + withoutLineEnd(reply.text));
+        throwUnlessOk(reply);
         use(reply.text);
     });
 }
@@ -218,22 +222,21 @@ void RunningGame::sendDisk(Run& run, const char* drive, std::string& has, const 
     if (!isUtf8(wanted))
         throw Error("The disk " + wanted + " cannot go into the running game: openMSX takes only file names in UTF-8.");
     m_emulator.send(*run.socket, std::string(drive) + " " + tclWord(wanted),
-                    [this, pid = run.pid, drive = std::string(drive), wanted](const EmulatorReply& reply) {
-                        const auto it = std::find_if(m_runs.begin(), m_runs.end(),
-                                                     [pid](const Run& r) { return r.pid == pid; });
-                        if (it == m_runs.end() || reply.result == EmulatorReply::Result::Ok)
+                    [this, pid = run.pid, wanted](const EmulatorReply& reply) {
+                        Run* answered = runOf(pid);
+                        if (!answered)
                             return;
-                        if (reply.result == EmulatorReply::Result::NoAnswer)
-                            throw Error("The game does not answer: " + reply.text);
-                        if (reply.text.find("invalid command name") != std::string::npos) {
+                        // openMSX has no drive commands on a machine without drives.
+                        if (reply.result == EmulatorReply::Result::Refused &&
+                            reply.text.find("invalid command name") != std::string::npos) {
                             // Said once per game; later disks stay out of it without a word.
-                            it->noDrive = true;
+                            answered->noDrive = true;
                             follow();
                             throw Error("The running game's machine has no disk drive, so " + fileNameOf(wanted) +
                                         " cannot go into it. Disk games need a machine with a disk drive, named in "
                                         "emulator/machines.txt.");
                         }
-                        throw Error("openMSX: " + withoutLineEnd(reply.text));
+                        throwUnlessOk(reply);
                     });
 }
 

@@ -64,9 +64,6 @@ public:
     /// Has the running game save its screen; `use` gets the picture file's bytes (PNG) later.
     void takeScreenshot(std::function<void(const std::string& picture)> use);
 
-    /// The medium that the addressed game was launched with; empty while none runs.
-    std::string medium() const;
-
 private:
     struct Run {
         int pid = 0;
@@ -83,6 +80,8 @@ private:
     void tick(long long ticks);
     /// The launch that the commands address: the latest one still running.
     Run* current();
+    /// The launch of process `pid`, while it runs.
+    Run* runOf(int pid);
     /// Sends `command` to the addressed game; `onOk` gets the result text of an Ok answer.
     void send(const std::string& command, std::function<void(Run&, const std::string&)> onOk);
     /// Sends the disk of one drive to the running game when it differs from the one it has.

@@ -108,6 +108,12 @@ TEST_F(RunningGameTest, StopAsksTheGameToExitAndEndsItsProcessOnlyWhenItOutstays
         launcher.ended.clear();
         launcher.nextPid = 4001;
     }
+    // A launch after the stop does not make the stopped game's time limit forgotten.
+    launchZanac();
+    form->stopGame.click();
+    form->startknop.click();
+    tick(RunningGame::StopTicks);
+    EXPECT_EQ(launcher.ended, std::vector<int>{4001});
 }
 
 TEST_F(RunningGameTest, PauseAndContinueFollowTheGamesAnswerAndFailuresAreShownInItsWords)
