@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -106,6 +107,32 @@ TEST_F(Native, AFinishedProgramIsNotLeftAsAZombie)
         children = unreapedChildren();
     }
     EXPECT_EQ(children, std::vector<std::string>{}) << "children as \"pid state\"; Z is a zombie";
+}
+
+TEST_F(Native, AStartedProgramsEndIsToldWithItsProcessIdAndEndEndsIt)
+{
+    std::mutex mutex;
+    std::vector<int> ended;
+    launcher.onEnded = [&](int pid) {
+        const std::lock_guard lock(mutex);
+        ended.push_back(pid);
+    };
+    const auto endedSoFar = [&] {
+        const std::lock_guard lock(mutex);
+        return ended;
+    };
+    const Started byItself = launcher.start("/bin/true", {}, dir.string());
+    const Started asked = launcher.start("/bin/sleep", {"60"}, dir.string());
+    ASSERT_GT(byItself.pid, 0);
+    ASSERT_GT(asked.pid, 0);
+    for (auto waited = 0ms; endedSoFar().empty() && waited < 5s; waited += 10ms)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(endedSoFar(), std::vector<int>{byItself.pid});
+
+    launcher.end(asked.pid);
+    for (auto waited = 0ms; endedSoFar().size() < 2 && waited < 5s; waited += 10ms)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(endedSoFar(), (std::vector<int>{byItself.pid, asked.pid}));
 }
 
 TEST_F(Native, SaysWhyAProgramCannotStart)
