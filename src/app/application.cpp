@@ -15,6 +15,7 @@
 #include "platform/native/paradox_import.h"
 #include "platform/native/qt_dialogs.h"
 #include "platform/native/qt_picture_loader.h"
+#include "platform/native/openmsx_control.h"
 #include "platform/native/posix_process_launcher.h"
 #include "platform/native/xml_software_database.h"
 #include "platform/std_file_system.h"
@@ -158,6 +159,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     ParadoxImport oldTable;
     const EventGate gate(dialogs);
     EventPump pump(gate);
+    OpenMsxControl emulator(pump.poster());
     // Told before the forms start: their own errors then say which files are missing.
     if (!folderProblem.empty())
         dialogs.error(folderProblem);
@@ -171,12 +173,13 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     TForm5 tips;
     TForm6 midiPlayer;
     TSpace space;
-    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable}, startUp,
+    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable, emulator}, startUp,
                 SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
     // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
     midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw Error(failure); })(); };
+    launcher.onEnded = [post = pump.poster(), &form](int pid) { post([&form, pid] { form.emulatorEnded(pid); }); };
 
     // The creation steps, in the order in which the windows are created.
     form.FormCreate();
@@ -186,6 +189,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     pump.drive(midiPlayer.Timer2, midiPlayer.Form6);
     space.FormCreate(SpaceFiles{AppPaths(startUp.applicationDirectory), files, pictures});
     pump.drive(space.clock, space.Space);
+    pump.drive(form.runningWatch, form.window);
 
     MainWindowView mainView(form, gate);
     qtDialogs.setParent(&mainView);

@@ -42,11 +42,16 @@ void EventPump::drive(Timer& model, Window& window)
 
 std::function<void()> EventPump::queued(std::function<void()> handler)
 {
-    return [pump = QPointer<EventPump>(this), handler = std::move(handler)] {
+    return [post = poster(), handler = std::move(handler)] { post(handler); };
+}
+
+std::function<void(std::function<void()>)> EventPump::poster()
+{
+    return [pump = QPointer<EventPump>(this)](std::function<void()> handler) {
         if (!pump)
             return;
         QMetaObject::invokeMethod(
-            pump, [pump, handler] { pump->m_gate.run(handler); }, Qt::QueuedConnection);
+            pump, [pump, handler = std::move(handler)] { pump->m_gate.run(handler); }, Qt::QueuedConnection);
     };
 }
 

@@ -27,6 +27,9 @@ public:
     /// A notice that may be given at any time: `handler` runs from the event loop, after whatever
     /// handler is running now has returned.
     std::function<void()> queued(std::function<void()> handler);
+    /// The same for handlers made at the time of the notice: the returned function may be called
+    /// from any thread and runs its handler on the event loop through the gate.
+    std::function<void(std::function<void()>)> poster();
 
 private:
     const EventGate& m_gate;

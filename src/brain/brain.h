@@ -81,6 +81,11 @@ public:
     void startRenaming();
     void storeName();
     void chooseCover();
+    /// The picture `imagename` of the images folder becomes the cover of the current record, as
+    /// the cover step stores a chosen file: Imagename written and the cover shown.
+    void useCover(const std::string& imagename);
+    /// Whether the current record belongs to the selected medium now, asking nothing.
+    bool recordIsMedium() const { return currentRecordIsMedium(); }
     void linkPlayingSong();
 
     /// The record panel follows the table's current record.

@@ -92,7 +92,12 @@ void Brain::chooseCover()
     const auto chosen = m_seams.dialogs.openFile(m_record.OpenDialog1);
     if (!chosen)
         return;
-    writeBack(Field::Imagename, fileNameOf(*chosen));
+    useCover(fileNameOf(*chosen));
+}
+
+void Brain::useCover(const std::string& imagename)
+{
+    writeBack(Field::Imagename, imagename);
     const auto image = m_seams.table.field(Field::Imagename);
     if (!image)
         return;

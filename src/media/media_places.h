@@ -43,6 +43,12 @@ public:
 
     /// The drive default: the application directory's disks folder and the image name.
     std::string defaultDisk(std::string_view image) const { return m_paths.path({"disks", image}); }
+    /// Drive B's disk image file: DiskBPath without the blank that its default carries for the
+    /// command line.
+    std::string driveBImage() const
+    {
+        return DiskBPath == defaultDisk("driveb.dsk ") ? defaultDisk("driveb.dsk") : DiskBPath;
+    }
 
     std::string CurrentMedium;
     std::string SlotAPath;

@@ -66,6 +66,8 @@ void TForm1::linecreate()
     editline.setText(commandLine());
     followSccPicture();
     followFmPicture();
+    // Every change of a slot or a drive ends here: the running game follows it.
+    m_running.mediaChanged();
 }
 
 std::string TForm1::commandLine() const

@@ -24,7 +24,8 @@ TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
       m_brain(BrainSeams{seams.table, seams.dialogs, seams.files, m_paths, m_pictureFiles, seams.oldTable}, *this, *this, *this,
               m_media, m_songs, *this),
       m_browser(*this, seams.files),
-      m_settings(seams.files, m_paths)
+      m_settings(seams.files, m_paths),
+      m_running(seams.emulator, seams.launcher, *this, m_media)
 {
     FilterComboBox1.setItemIndex(0);
     BrMSX1.setEnabled(false);
@@ -165,6 +166,10 @@ void TForm1::wireHandlers()
     Showtips1.onClick = [this] { Showtips1Click(); };
     association.onClick = [this] { associationClick(); };
     About1.onClick = [this] { About1Click(); };
+    stopGame.onClick = [this] { stopGameClick(); };
+    pauseGame.onClick = [this] { pauseGameClick(); };
+    resetGame.onClick = [this] { resetGameClick(); };
+    takeCover.onClick = [this] { takeCoverClick(); };
 }
 
 void TForm1::FormCreate()

@@ -13,6 +13,7 @@
 #include "media/drops.h"
 #include "media/media_places.h"
 #include "msx/form1_controls.h"
+#include "msx/running_game.h"
 #include "msx/start_up.h"
 #include "music/song_library.h"
 #include "platform/picture_loader.h"
@@ -163,6 +164,16 @@ public:
     /// Switches the automatic selection of the detected mapper type and remembers it.
     void autoDetectTypeClick();
 
+    // --- the running game (msx/running_handlers.cpp)
+    void stopGameClick();
+    void pauseGameClick();
+    void resetGameClick();
+    /// After the cover step's own check of the record, the running game's screen becomes the
+    /// selected game's cover: a new bitmap in images/, named in the record and shown.
+    void takeCoverClick();
+    /// A program that the launch started has ended.
+    void emulatorEnded(int pid);
+
     // --- settings file (msx/settings_handlers.cpp)
     void Save1Click();
     void SaveClose1Click();
@@ -227,6 +238,8 @@ private:
     void setLevel(int level, const char* toonCaption, const char* toon2Caption, const char* show1Caption);
     /// Runs the chain after the file list changed: the name box, then the selection rule.
     void fileListChanged();
+    /// Saves the running game's screen `picture` (PNG) as the cover of `medium`.
+    void saveCover(const std::string& medium, const std::string& picture);
 
     Seams m_seams;
     SideForms m_sides;
@@ -245,6 +258,7 @@ private:
     Brain m_brain;
     BrowserChain m_browser;
     SettingsFile m_settings;
+    RunningGame m_running;
 };
 
 } // namespace fern

@@ -8,6 +8,7 @@
 #include "controls/controls.h"
 #include "media/media_controls.h"
 #include "msx/option_controls.h"
+#include "msx/running_game.h"
 #include "music/song_library.h"
 
 #include <string>
@@ -136,7 +137,8 @@ struct Form1Controls : BrowserControls,
                        RecordPanelControls,
                        MusicPanelControls,
                        WindowControls,
-                       MenuControls {
+                       MenuControls,
+                       RunningControls {
     /// The file lists read `files`; the directory and file lists start in `startDirectory`.
     Form1Controls(const FileSystem& files, const std::string& startDirectory) : BrowserControls(files, startDirectory) {}
     Form1Controls(const Form1Controls&) = delete;

@@ -26,8 +26,10 @@ void TForm1::startknopClick()
     const std::string program = m_paths.find(m_seams.files, {"emulator", EmulatorExe});
     // Appended, not "@" + a temporary, which draws a false -Wrestrict from GCC 12.
     const std::string optionFile = std::string("@").append(m_paths.path({"FERN.CFG"}));
-    if (const auto failure = m_seams.launcher.start(program, {optionFile}, workingDirectory()))
-        throw Error("Cannot start the emulator " + program + ": " + *failure);
+    const Started started = m_seams.launcher.start(program, {optionFile}, workingDirectory());
+    if (started.failure)
+        throw Error("Cannot start the emulator " + program + ": " + *started.failure);
+    m_running.launched(started.pid);
     window.bringToFront();
 }
 

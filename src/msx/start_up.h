@@ -14,6 +14,7 @@ class MidiPlayer;
 class OldTableImport;
 class PictureLoader;
 class ProcessLauncher;
+class RunningEmulator;
 class ShellOpener;
 class SoftwareDatabase;
 
@@ -28,6 +29,7 @@ struct Seams {
     GameTable& table;
     SoftwareDatabase& software;
     OldTableImport& oldTable;
+    RunningEmulator& emulator;
 };
 
 /// What the program knows when its main window is made.

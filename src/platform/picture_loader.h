@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace fern {
@@ -13,6 +14,9 @@ public:
     virtual ~PictureLoader() = default;
     /// Whether `bytes`, the whole content of a file, hold a picture of `format`.
     virtual bool holds(const std::string& bytes, PictureFormat format) const = 0;
+    /// The picture in `picture` (the bytes of a PNG or another format the loader reads) as the
+    /// bytes of a bitmap file; nothing when it is no picture.
+    virtual std::optional<std::string> toBitmap(const std::string& picture) const = 0;
 };
 
 } // namespace fern

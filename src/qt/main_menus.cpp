@@ -3,6 +3,7 @@
 #include "msx/form1.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -34,6 +35,7 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
         {"&Options",
          {{&form.player}, {&form.addsound}, {&form.addimage}, {&form.useDetectedType}, {&form.autoDetectType, true}}},
         {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}}},
+        {"&Running game", {{&form.stopGame}, {&form.pauseGame, true}, {&form.resetGame}, {&form.takeCover}}},
         {"&Download", {{&form.DownloadROMPAK1}, {&form.Downloademulator1}, {&form.Downloadgames1}}},
         {"Onl&ine",
          {{&form.ContactUS1}, {&form.ContactFERN1}, {&form.FERNonline1}, {&form.Lookforupdate1},
@@ -48,6 +50,15 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
         for (const Item& item : menu.items)
             bind.menuItem(*item.model, shown->addAction(QString()), item.checkable);
     }
+    // What runs, in the menu bar's free end: the window's heights stay as they are.
+    auto* status = new QLabel;
+    status->setAccessibleName("Running game");
+    status->setContentsMargins(0, 0, 6, 0);
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The bar lays its corner out once: room for a long game name from the start.
+    status->setMinimumWidth(status->fontMetrics().averageCharWidth() * 56);
+    bind.label(form.runningLine, status);
+    bar->setCornerWidget(status, Qt::TopRightCorner);
 }
 
 } // namespace fern

@@ -290,7 +290,7 @@ TEST_F(Bridge, TheLauncherRunsADosProgramThroughDosBoxOnLinksToThePlayersFiles)
     ::setenv("TMPDIR", staging.c_str(), 1);
 
     PosixProcessLauncher launcher;
-    EXPECT_EQ(launcher.start((app / "emulator" / "fMSX-DOS.exe").string(), {file}, games.string()), std::nullopt);
+    EXPECT_EQ(launcher.start((app / "emulator" / "fMSX-DOS.exe").string(), {file}, games.string()).failure, std::nullopt);
     before ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
     const auto done = [&] { return slurp(games / "Knight Mare.rom") != "the player's cartridge" && fs::is_empty(staging); };
     for (auto waited = 0ms; !done() && waited < 30s; waited += 50ms)

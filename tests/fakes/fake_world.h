@@ -22,7 +22,8 @@ struct FakeWorld {
     std::unique_ptr<TForm1> makeForm(const StartUp& startUp)
     {
         paths = AppPaths(startUp.applicationDirectory);
-        return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable},
+        return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable,
+                                              emulator},
                                         startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space});
     }
 
@@ -35,6 +36,7 @@ struct FakeWorld {
     ScratchTable table;
     FakeSoftware software;
     FakeOldTableImport oldTable;
+    FakeEmulator emulator;
     /// The application directory of the last form made; the about box finds its pictures there.
     AppPaths paths{"/"};
     PictureFiles pictureFiles{paths, files, pictures};

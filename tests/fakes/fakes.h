@@ -10,6 +10,7 @@
 #include "platform/old_table_import.h"
 #include "platform/picture_loader.h"
 #include "platform/process_launcher.h"
+#include "platform/running_emulator.h"
 #include "platform/shell_opener.h"
 #include "platform/software_database.h"
 
@@ -105,14 +106,55 @@ public:
         std::string workingDirectory;
         bool operator==(const Start&) const = default;
     };
-    std::optional<std::string> start(const std::string& program, const std::vector<std::string>& arguments,
-                                     const std::string& workingDirectory) override
+    Started start(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory) override
     {
         starts.push_back({program, arguments, workingDirectory});
-        return failure;
+        if (failure)
+            return {0, failure};
+        return {nextPid++, std::nullopt};
     }
+    void end(int pid) override { ended.push_back(pid); }
     std::vector<Start> starts;
     std::optional<std::string> failure;
+    /// The process id the next start gives.
+    int nextPid = 4001;
+    /// The processes that end() was asked to end.
+    std::vector<int> ended;
+};
+
+/// Emulators whose control sockets a test names; every command waits until the test answers it.
+class FakeEmulator final : public RunningEmulator {
+public:
+    struct Sent {
+        std::string socket, command;
+        bool operator==(const Sent&) const = default;
+    };
+    std::optional<std::string> findSocket(int pid) const override
+    {
+        ++searches;
+        const auto socket = sockets.find(pid);
+        return socket == sockets.end() ? std::nullopt : std::optional<std::string>(socket->second);
+    }
+    void send(const std::string& socket, const std::string& command, Done done) override
+    {
+        sent.push_back({socket, command});
+        waiting.push_back(std::move(done));
+    }
+    void takeScreenshot(const std::string& socket, Done done) override { send(socket, "(screenshot)", std::move(done)); }
+
+    /// Answers the oldest command that has no answer yet.
+    void answer(EmulatorReply::Result result, std::string text = {})
+    {
+        auto done = std::move(waiting.front());
+        waiting.pop_front();
+        done(EmulatorReply{result, std::move(text)});
+    }
+
+    std::map<int, std::string> sockets; ///< by process id
+    std::vector<Sent> sent;
+    std::deque<Done> waiting;
+    mutable int searches = 0;
 };
 
 class FakeShell final : public ShellOpener {
@@ -300,13 +342,20 @@ private:
     }
 };
 
-/// Pictures are fine when the file exists in the fake file system and begins like its format.
+/// A picture is fine when its bytes begin like its format.
 class FakePictures final : public PictureLoader {
 public:
     bool holds(const std::string& bytes, PictureFormat format) const override
     {
         const std::string magic = format == PictureFormat::Bitmap ? std::string("BM") : std::string("\0\0\1\0", 4);
         return bytes.compare(0, magic.size(), magic) == 0;
+    }
+    /// A picture is anything that begins like a PNG file; its bitmap is "BM" and the rest.
+    std::optional<std::string> toBitmap(const std::string& picture) const override
+    {
+        if (picture.rfind("\x89PNG", 0) != 0)
+            return std::nullopt;
+        return "BM" + picture.substr(4);
     }
 };
 

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -92,7 +93,7 @@ TEST_F(Native, StartsTheProgramWithTheFileSystemsBytesUnchanged)
     const std::vector<std::string> arguments{"@" + (dir / "emul\xE9tor" / "FERN.CFG").string(), "two words",
                                              "$HOME;*", ""};
 
-    ASSERT_EQ(launcher.start(emulator.string(), arguments, games.string()), std::nullopt);
+    ASSERT_EQ(launcher.start(emulator.string(), arguments, games.string()).failure, std::nullopt);
 
     std::string expected = emulator.string() + "\n";
     for (const auto& argument : arguments)
@@ -102,13 +103,39 @@ TEST_F(Native, StartsTheProgramWithTheFileSystemsBytesUnchanged)
 
 TEST_F(Native, AFinishedProgramIsNotLeftAsAZombie)
 {
-    ASSERT_EQ(launcher.start("/bin/true", {}, dir.string()), std::nullopt);
+    ASSERT_EQ(launcher.start("/bin/true", {}, dir.string()).failure, std::nullopt);
     auto children = unreapedChildren();
     for (auto waited = 0ms; !children.empty() && waited < 5s; waited += 10ms) {
         std::this_thread::sleep_for(10ms);
         children = unreapedChildren();
     }
     EXPECT_EQ(children, std::vector<std::string>{}) << "children as \"pid state\"; Z is a zombie";
+}
+
+TEST_F(Native, AStartedProgramsEndIsToldWithItsProcessIdAndEndEndsIt)
+{
+    std::mutex mutex;
+    std::vector<int> ended;
+    launcher.onEnded = [&](int pid) {
+        const std::lock_guard lock(mutex);
+        ended.push_back(pid);
+    };
+    const auto endedSoFar = [&] {
+        const std::lock_guard lock(mutex);
+        return ended;
+    };
+    const Started byItself = launcher.start("/bin/true", {}, dir.string());
+    const Started asked = launcher.start("/bin/sleep", {"60"}, dir.string());
+    ASSERT_GT(byItself.pid, 0);
+    ASSERT_GT(asked.pid, 0);
+    for (auto waited = 0ms; endedSoFar().empty() && waited < 5s; waited += 10ms)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(endedSoFar(), std::vector<int>{byItself.pid});
+
+    launcher.end(asked.pid);
+    for (auto waited = 0ms; endedSoFar().size() < 2 && waited < 5s; waited += 10ms)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(endedSoFar(), (std::vector<int>{byItself.pid, asked.pid}));
 }
 
 TEST_F(Native, SaysWhyAProgramCannotStart)
@@ -127,7 +154,7 @@ TEST_F(Native, SaysWhyAProgramCannotStart)
         {dir / "text.exe", dir, std::string("it could not be started (") + std::strerror(ENOEXEC) + ")"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(launcher.start(c.program.string(), {"x"}, c.workingDirectory.string()), c.reason) << c.program;
+        EXPECT_EQ(launcher.start(c.program.string(), {"x"}, c.workingDirectory.string()).failure, c.reason) << c.program;
 }
 
 // Restores an environment variable when the test ends.
@@ -201,7 +228,7 @@ TEST_F(Native, ADosProgramIsStartedOnlyWithDosBoxAndTheBridgeBesideIt)
                           Case{withDosBox, "it is a DOS program, and " + (dir / "emul\xE9tor" / "fern-bridge").string() +
                                                ", which runs it through DOSBox, is missing"}}) {
         ::setenv("PATH", c.path.c_str(), 1);
-        EXPECT_EQ(launcher.start(program.string(), {"@x"}, dir.string()), c.reason) << c.path;
+        EXPECT_EQ(launcher.start(program.string(), {"@x"}, dir.string()).failure, c.reason) << c.path;
     }
 }
 

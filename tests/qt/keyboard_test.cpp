@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -131,6 +132,36 @@ TEST_F(Keyboard, APictureThatActsAsAButtonIsClickedWithSpaceOrEnterButNotByAHeld
     QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
     QApplication::sendEvent(picture, &held);
     EXPECT_EQ(about.Image1.file(), "");
+}
+
+TEST_F(Keyboard, TheRunningGameMenuOpensWithAltRAndEachCommandGoesByItsOwnLetterAndSpokenName)
+{
+    files.addDirectory("/app");
+    form->startknop.click();
+    emulator.sockets[4001] = "/run/socket.4001";
+    form->runningWatch.tick();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    QTest::keyClick(view.get(), Qt::Key_R, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), "&Running game");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(menu);
+    QStringList names;
+    std::set<QChar> letters;
+    for (int i = 0; i < spoken->childCount(); ++i)
+        names << spoken->child(i)->text(QAccessible::Name);
+    for (QAction* item : menu->actions()) {
+        const auto mark = item->text().indexOf('&');
+        ASSERT_GE(mark, 0) << item->text().toStdString();
+        EXPECT_TRUE(letters.insert(item->text().at(mark + 1).toLower()).second) << item->text().toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"Stop the game", "Pause", "Reset", "Take the cover from the screen"}));
+
+    QTest::keyClick(menu, Qt::Key_R);
+    ASSERT_EQ(emulator.sent.size(), 1u);
+    EXPECT_EQ(emulator.sent.back().command, "reset");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ std::optional<std::string> DesktopShell::openTerminal(const std::string& directo
     candidates.emplace_back("x-terminal-emulator");
     for (const auto& candidate : candidates) {
         const auto program = findProgram(candidate);
-        if (program && !m_launcher.start(*program, {}, directory))
+        if (program && !m_launcher.start(*program, {}, directory).failure)
             return std::nullopt;
     }
     std::string tried;

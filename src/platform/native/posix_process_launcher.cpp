@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -16,6 +18,13 @@
 extern char** environ;
 
 namespace fern {
+
+struct PosixProcessLauncher::Children {
+    std::mutex mutex;
+    std::set<pid_t> running;
+    /// Set when the launcher goes: an end after that is told to no one.
+    bool launcherGone = false;
+};
 
 namespace {
 
@@ -78,55 +87,108 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Starts the program in its own session and has it reaped; nothing when it started, else why not.
-std::optional<std::string> spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
-                                         const std::string& workingDirectory);
+// Starts the program in its own session; its process id, or why it could not start.
+Started spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory);
+
+Started notStarted(std::string reason)
+{
+    return {0, std::move(reason)};
+}
+
+// Waits for the child's end without reaping it first, so that `end` can never reach another
+// process that the system gave the same id; then reaps it and tells its end.
+void reap(pid_t pid, std::shared_ptr<PosixProcessLauncher::Children> children, std::function<void(int)> onEnded)
+{
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    const std::lock_guard lock(children->mutex);
+    children->running.erase(pid);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (!children->launcherGone && onEnded)
+        onEnded(pid);
+}
 
 } // namespace
 
-std::optional<std::string> PosixProcessLauncher::start(const std::string& program,
-                                                       const std::vector<std::string>& arguments,
-                                                       const std::string& workingDirectory)
+PosixProcessLauncher::PosixProcessLauncher() : m_children(std::make_shared<Children>()) {}
+
+PosixProcessLauncher::~PosixProcessLauncher()
+{
+    const std::lock_guard lock(m_children->mutex);
+    m_children->launcherGone = true;
+}
+
+void PosixProcessLauncher::end(int pid)
+{
+    const std::lock_guard lock(m_children->mutex);
+    if (m_children->running.count(pid))
+        ::kill(pid, SIGKILL);
+}
+
+Started PosixProcessLauncher::start(const std::string& program, const std::vector<std::string>& arguments,
+                                    const std::string& workingDirectory)
+{
+    Started started = startChecked(program, arguments, workingDirectory);
+    if (started.failure)
+        return started;
+    // The launcher never waits for the game; this thread alone does, so its exit leaves no zombie.
+    const std::lock_guard lock(m_children->mutex);
+    m_children->running.insert(started.pid);
+    try {
+        std::thread(reap, started.pid, m_children, onEnded).detach();
+    } catch (const std::system_error&) {
+        // Out of threads: the game runs all the same and is reaped when we exit, but its end is
+        // not seen, and `end` must not reach a process that may one day have its id.
+        m_children->running.erase(started.pid);
+    }
+    return started;
+}
+
+Started PosixProcessLauncher::startChecked(const std::string& program, const std::vector<std::string>& arguments,
+                                           const std::string& workingDirectory)
 {
     // These checks say why a start cannot work, in the words a player knows.
     struct stat st {};
     if (::stat(program.c_str(), &st) != 0)
-        return errorText(errno);
+        return notStarted(errorText(errno));
     if (S_ISDIR(st.st_mode))
-        return std::string("it is a directory");
+        return notStarted("it is a directory");
     struct stat dir {};
     if (::stat(workingDirectory.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
-        return "its working directory " + workingDirectory + " does not exist";
+        return notStarted("its working directory " + workingDirectory + " does not exist");
     // Looked at before anything starts it: the kernel might hand a DOS program to Wine.
     if (isDosProgram(program)) {
         const std::string bridge = folderOf(program) + "fern-bridge";
         if (!findProgram("dosbox"))
-            return std::string("it is a DOS program, and DOSBox, which runs DOS programs here, is not installed "
-                               "(install Debian's dosbox package: sudo apt-get install dosbox)");
+            return notStarted("it is a DOS program, and DOSBox, which runs DOS programs here, is not installed "
+                              "(install Debian's dosbox package: sudo apt-get install dosbox)");
         if (!isExecutableFile(bridge))
-            return "it is a DOS program, and " + bridge + ", which runs it through DOSBox, is missing";
+            return notStarted("it is a DOS program, and " + bridge + ", which runs it through DOSBox, is missing");
         std::vector<std::string> dosArguments{"--dos", program};
         dosArguments.insert(dosArguments.end(), arguments.begin(), arguments.end());
         return spawnDetached(bridge, dosArguments, workingDirectory);
     }
     if (::access(program.c_str(), X_OK) != 0)
-        return "it is not executable (" + errorText(errno) + ")";
+        return notStarted("it is not executable (" + errorText(errno) + ")");
     return spawnDetached(program, arguments, workingDirectory);
 }
 
 namespace {
 
-std::optional<std::string> spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
-                                         const std::string& workingDirectory)
+Started spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory)
 {
     FileActions actions;
     if (int error = ::posix_spawn_file_actions_addchdir_np(actions.get(), workingDirectory.c_str()))
-        return "it could not be started (" + errorText(error) + ")";
+        return notStarted("it could not be started (" + errorText(error) + ")");
     if (int error = ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0))
-        return "it could not be started (" + errorText(error) + ")";
+        return notStarted("it could not be started (" + errorText(error) + ")");
     // Descriptors the launcher holds open without close-on-exec are not the game's business.
     if (int error = ::posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1))
-        return "it could not be started (" + errorText(error) + ")";
+        return notStarted("it could not be started (" + errorText(error) + ")");
     const DetachedAttributes attributes;
 
     std::vector<char*> argv;
@@ -139,18 +201,8 @@ std::optional<std::string> spawnDetached(const std::string& program, const std::
     // failure (a file that is no program, a broken interpreter line) without leaving a child.
     pid_t pid = 0;
     if (int error = ::posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), environ))
-        return "it could not be started (" + errorText(error) + ")";
-
-    // The launcher never waits for the game; this thread alone does, so its exit leaves no zombie.
-    try {
-        std::thread([pid] {
-            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // Out of threads: the game runs all the same, and its entry is reaped when we exit.
-    }
-    return std::nullopt;
+        return notStarted("it could not be started (" + errorText(error) + ")");
+    return {pid, std::nullopt};
 }
 
 } // namespace

@@ -3,16 +3,35 @@
 #include "platform/process_launcher.h"
 #include "platform/native/find_program.h"
 
+#include <memory>
+
 namespace fern {
 
 /// Starts programs with posix_spawn: the path, the arguments and the working directory reach the
 /// kernel as the file system's bytes, never through a shell; stdin is /dev/null; a finished
-/// program is reaped, so none is left as a zombie. A DOS program (its file begins with "MZ") is
-/// started as `fern-bridge --dos PROGRAM ARGUMENTS…` from its own folder, which runs it in DOSBox.
+/// program is reaped on a thread of its own, so none is left as a zombie, and its end is told
+/// through onEnded. A DOS program (its file begins with "MZ") is started as
+/// `fern-bridge --dos PROGRAM ARGUMENTS…` from its own folder, which runs it in DOSBox.
 class PosixProcessLauncher final : public ProcessLauncher {
 public:
-    std::optional<std::string> start(const std::string& program, const std::vector<std::string>& arguments,
-                                     const std::string& workingDirectory) override;
+    PosixProcessLauncher();
+    ~PosixProcessLauncher() override;
+    PosixProcessLauncher(const PosixProcessLauncher&) = delete;
+    PosixProcessLauncher& operator=(const PosixProcessLauncher&) = delete;
+
+    Started start(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory) override;
+    void end(int pid) override;
+
+    /// The programs started and not yet reaped, shared with their reaping threads.
+    struct Children;
+
+private:
+    /// The start itself, after the checks that say why a program cannot start.
+    static Started startChecked(const std::string& program, const std::vector<std::string>& arguments,
+                                const std::string& workingDirectory);
+
+    std::shared_ptr<Children> m_children;
 };
 
 } // namespace fern

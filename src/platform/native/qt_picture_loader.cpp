@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QImageReader>
 
 namespace fern {
@@ -16,6 +17,20 @@ bool QtPictureLoader::holds(const std::string& content, PictureFormat format) co
     // of any other format is not valid.
     QImageReader reader(&buffer, expected);
     return reader.canRead() && reader.format() == expected;
+}
+
+std::optional<std::string> QtPictureLoader::toBitmap(const std::string& picture) const
+{
+    QImage image;
+    if (!image.loadFromData(QByteArray::fromStdString(picture)))
+        return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // 24 bits a pixel: the form every reader of bitmaps knows.
+    if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+        return std::nullopt;
+    return bytes.toStdString();
 }
 
 } // namespace fern

@@ -8,6 +8,7 @@ namespace fern {
 class QtPictureLoader final : public PictureLoader {
 public:
     bool holds(const std::string& bytes, PictureFormat format) const override;
+    std::optional<std::string> toBitmap(const std::string& picture) const override;
 };
 
 } // namespace fern

@@ -1,0 +1,99 @@
+#pragma once
+
+// The game that this window started, while it runs: which emulator process it is, whether its
+// control socket is there, and the commands the player sends it (stop, pause, reset, its screen
+// as a picture, a disk changed in a drive). Every answer arrives later through the event loop.
+
+#include "controls/controls.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fern {
+
+class MediaPlaces;
+class ProcessLauncher;
+class RunningEmulator;
+
+/// The "Running game" menu and the status line.
+struct RunningControls : ControlGroup {
+    /// Ends the running game.
+    MenuItem stopGame{*this, "stopGame", "&Stop the game"};
+    /// Pauses the running game; checked while it is paused.
+    MenuItem pauseGame{*this, "pauseGame", "&Pause"};
+    MenuItem resetGame{*this, "resetGame", "&Reset"};
+    /// Takes the selected game's cover from the running game's screen.
+    MenuItem takeCover{*this, "takeCover", "&Take the cover from the screen"};
+    /// What runs: "Running: Zanac.rom", "Paused"; empty while nothing runs.
+    Label runningLine{*this, "runningLine", ""};
+    /// Looks for a new run's control socket and watches a stop's time limit.
+    Timer runningWatch{*this, "runningWatch", 100, false};
+};
+
+/// A file name for a cover of `mediumname` in the images folder: made from the name without its
+/// extension, only ASCII letters, digits, '-' and '_' (no blank or shell character), at most 20
+/// characters with ".bmp", and the first such name that `taken` does not refuse (a number is
+/// added), so no other picture is ever overwritten.
+std::string coverPictureName(std::string_view mediumname, const std::function<bool(const std::string&)>& taken);
+
+class RunningGame {
+public:
+    /// How long a new run's control socket is looked for, and how long a stopped game may take
+    /// to end before its process is ended, in ticks of `runningWatch`.
+    static constexpr int SocketSearchTicks = 200;
+    static constexpr int StopTicks = 20;
+
+    RunningGame(RunningEmulator& emulator, ProcessLauncher& launcher, RunningControls& controls,
+                const MediaPlaces& media);
+
+    /// The launch started process `pid` with the media as they are now; it becomes the game that
+    /// the commands address.
+    void launched(int pid);
+    /// Process `pid` has ended; the latest launch that still runs, if any, is addressed again.
+    void ended(int pid);
+    /// The media places may have changed: a new disk in a drive goes into the running game too,
+    /// a cartridge change is noted in the status line, and the cover command follows the medium.
+    void mediaChanged();
+
+    void stop();
+    void switchPause();
+    void reset();
+    /// Has the running game save its screen; `use` gets the picture file's bytes (PNG) later.
+    void takeScreenshot(std::function<void(const std::string& picture)> use);
+
+private:
+    struct Run {
+        int pid = 0;
+        std::string medium;
+        std::string driveA, driveB, cartridges;
+        std::optional<std::string> socket;
+        int searchTicksLeft = SocketSearchTicks;
+        int stopTicksLeft = -1;
+        bool paused = false;
+        bool cartridgeChanged = false;
+        bool noDrive = false;
+    };
+
+    void tick(long long ticks);
+    /// The launch that the commands address: the latest one still running.
+    Run* current();
+    /// The launch of process `pid`, while it runs.
+    Run* runOf(int pid);
+    /// Sends `command` to the addressed game; `onOk` gets the result text of an Ok answer.
+    void send(const std::string& command, std::function<void(Run&, const std::string&)> onOk);
+    /// Sends the disk of one drive to the running game when it differs from the one it has.
+    void sendDisk(Run& run, const char* drive, std::string& has, const std::string& wanted);
+    /// The menu, the status line and the watch follow the addressed game.
+    void follow();
+
+    RunningEmulator& m_emulator;
+    ProcessLauncher& m_launcher;
+    RunningControls& m_controls;
+    const MediaPlaces& m_media;
+    std::vector<Run> m_runs;
+};
+
+} // namespace fern

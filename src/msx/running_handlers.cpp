@@ -1,0 +1,46 @@
+#include "msx/form1.h"
+
+#include "core/error.h"
+#include "platform/file_system.h"
+
+// The running game's menu: the commands go to the game through its slice; a cover taken from
+// its screen goes through the cover step's own check and store.
+
+namespace fern {
+
+void TForm1::stopGameClick() { m_running.stop(); }
+void TForm1::pauseGameClick() { m_running.switchPause(); }
+void TForm1::resetGameClick() { m_running.reset(); }
+void TForm1::emulatorEnded(int pid) { m_running.ended(pid); }
+
+void TForm1::takeCoverClick()
+{
+    // As the cover button: only the selected medium's record, after the player's consent.
+    checkforinput();
+    if (!m_brain.RecordInSync)
+        return;
+    m_running.takeScreenshot([this, medium = m_media.CurrentMedium](const std::string& picture) {
+        saveCover(medium, picture);
+    });
+}
+
+void TForm1::saveCover(const std::string& medium, const std::string& picture)
+{
+    // The player may have chosen another game while the emulator saved its screen.
+    if (m_media.CurrentMedium != medium || !m_brain.recordIsMedium())
+        throw Error("Cannot save the picture: " + medium + " is no longer the selected game.");
+    const auto bitmap = m_seams.pictures.toBitmap(picture);
+    if (!bitmap)
+        throw Error("Cannot save the picture: the emulator's screen picture cannot be read.");
+    const std::string folder = m_paths.find(m_seams.files, {"images"});
+    const std::string name = coverPictureName(medium, [this](const std::string& candidate) {
+        const std::string existing = m_paths.find(m_seams.files, {"images", candidate});
+        return m_seams.files.isFile(existing) || m_seams.files.isDirectory(existing);
+    });
+    const std::string path = folder + "/" + name;
+    if (!m_seams.files.writeReplacing(path, *bitmap))
+        throw Error("Cannot save the picture: " + path + " cannot be written.");
+    m_brain.useCover(name);
+}
+
+} // namespace fern

@@ -1,0 +1,275 @@
+#include "platform/native/openmsx_control.h"
+
+#include "core/tcl_word.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fern {
+
+struct OpenMsxControl::Alive {
+    std::atomic<bool> alive{true};
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+EmulatorReply noAnswer(std::string why)
+{
+    return {EmulatorReply::Result::NoAnswer, std::move(why)};
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string unescaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto semicolon = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+        if (semicolon == std::string_view::npos) {
+            out += text[i];
+            continue;
+        }
+        const std::string_view entity = text.substr(i + 1, semicolon - i - 1);
+        if (entity == "amp") out += '&';
+        else if (entity == "lt") out += '<';
+        else if (entity == "gt") out += '>';
+        else if (entity == "quot") out += '"';
+        else if (entity == "apos") out += '\'';
+        else if (entity.size() > 1 && entity[0] == '#') {
+            const bool hex = entity[1] == 'x' || entity[1] == 'X';
+            const unsigned long code = std::strtoul(std::string(entity.substr(hex ? 2 : 1)).c_str(), nullptr, hex ? 16 : 10);
+            // openMSX escapes control characters and line ends; anything wider is written as UTF-8.
+            if (code < 0x80) {
+                out += static_cast<char>(code);
+            } else if (code < 0x800) {
+                out += static_cast<char>(0xC0 | (code >> 6));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | ((code >> 12) & 0x0F));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        } else {
+            out += text.substr(i, semicolon - i + 1);
+        }
+        i = semicolon;
+    }
+    return out;
+}
+
+// The first complete <reply> in what openMSX has sent so far; nothing while it is incomplete.
+// Its <log> and <update> elements hold no "<reply", as their text is escaped.
+std::optional<EmulatorReply> replyIn(const std::string& received)
+{
+    const auto open = received.find("<reply");
+    if (open == std::string::npos)
+        return std::nullopt;
+    const auto tagEnd = received.find('>', open);
+    if (tagEnd == std::string::npos)
+        return std::nullopt;
+    const std::string_view tag(received.data() + open, tagEnd - open);
+    const auto result = tag.find("result=\"ok\"") != std::string_view::npos ? EmulatorReply::Result::Ok
+                                                                             : EmulatorReply::Result::Refused;
+    if (tag.back() == '/')
+        return EmulatorReply{result, {}};
+    const auto close = received.find("</reply>", tagEnd);
+    if (close == std::string::npos)
+        return std::nullopt;
+    return EmulatorReply{result, unescaped(std::string_view(received).substr(tagEnd + 1, close - tagEnd - 1))};
+}
+
+class Connection {
+public:
+    Connection() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    ~Connection()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool sendAll(int fd, const std::string& bytes)
+{
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string seconds(std::chrono::milliseconds timeout)
+{
+    const auto count = timeout.count();
+    return count % 1000 == 0 ? std::to_string(count / 1000) + (count == 1000 ? " second" : " seconds")
+                             : std::to_string(count) + " ms";
+}
+
+std::string temporaryDirectory()
+{
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        if (const char* value = std::getenv(name); value && *value)
+            return value;
+    return "/tmp";
+}
+
+} // namespace
+
+EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& command,
+                                  std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket.size() >= sizeof address.sun_path)
+        return noAnswer("its control socket's path is too long: " + socket);
+    std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
+    const Connection connection;
+    if (connection.fd() < 0)
+        return noAnswer(std::strerror(errno));
+    // A local socket connects at once or not at all.
+    if (::connect(connection.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return noAnswer("cannot connect to " + socket + " (" + std::strerror(errno) + ")");
+    if (!sendAll(connection.fd(), "<openmsx-control>\n<command>" + escaped(command) + "</command>\n"))
+        return noAnswer(std::string("the command could not be sent (") + std::strerror(errno) + ")");
+    std::string received;
+    char buffer[4096];
+    for (;;) {
+        if (auto reply = replyIn(received))
+            return *reply;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return noAnswer("no answer within " + seconds(timeout));
+        pollfd wait{connection.fd(), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return noAnswer(std::strerror(errno));
+        if (ready == 0)
+            continue;
+        const ssize_t got = ::recv(connection.fd(), buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return noAnswer(std::string("the connection failed (") + std::strerror(errno) + ")");
+        if (got == 0)
+            return noAnswer("it closed the connection before it answered");
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+std::string openMsxSocketFolder()
+{
+    // openMSX names the folder after the account, not after $USER.
+    const passwd* account = ::getpwuid(::getuid());
+    return temporaryDirectory() + "/openmsx-" + (account && account->pw_name ? account->pw_name : "");
+}
+
+OpenMsxControl::OpenMsxControl(Post post, std::chrono::milliseconds timeout)
+    : m_post(std::move(post)), m_timeout(timeout), m_alive(std::make_shared<Alive>())
+{
+}
+
+OpenMsxControl::~OpenMsxControl()
+{
+    m_alive->alive = false;
+}
+
+std::optional<std::string> OpenMsxControl::findSocket(int pid) const
+{
+    const std::string folder = openMsxSocketFolder();
+    const std::string socket = folder + "/socket." + std::to_string(pid);
+    // Only the player's own: another account could put a socket of that name in a shared /tmp.
+    struct stat dir {};
+    struct stat st {};
+    if (::lstat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) || dir.st_uid != ::getuid() ||
+        ::lstat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
+        return std::nullopt;
+    return socket;
+}
+
+void OpenMsxControl::send(const std::string& socket, const std::string& command, Done done)
+{
+    runAside([socket, command, timeout = m_timeout] { return exchangeWithOpenMsx(socket, command, timeout); },
+             std::move(done));
+}
+
+void OpenMsxControl::takeScreenshot(const std::string& socket, Done done)
+{
+    runAside(
+        [socket, timeout = m_timeout] {
+            // openMSX writes the file itself: a private folder of ours, with a name that needs no quoting.
+            std::string folder = temporaryDirectory() + "/fern-screen-XXXXXX";
+            if (!::mkdtemp(folder.data()))
+                return noAnswer("no folder for the picture (" + std::string(std::strerror(errno)) + ")");
+            const std::string file = folder + "/screen.png";
+            EmulatorReply reply = exchangeWithOpenMsx(socket, "screenshot " + tclWord(file), timeout);
+            if (reply.result == EmulatorReply::Result::Ok) {
+                std::ifstream in(file, std::ios::binary);
+                if (in)
+                    reply.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                else
+                    reply = noAnswer("it saved no picture in " + file);
+            }
+            ::unlink(file.c_str());
+            ::rmdir(folder.c_str());
+            return reply;
+        },
+        std::move(done));
+}
+
+void OpenMsxControl::runAside(std::function<EmulatorReply()> work, Done done)
+{
+    auto answer = std::make_shared<Done>(std::move(done));
+    try {
+        std::thread([work = std::move(work), answer, post = m_post, alive = m_alive] {
+            EmulatorReply reply = work();
+            if (alive->alive)
+                post([answer, reply = std::move(reply)] { (*answer)(reply); });
+        }).detach();
+    } catch (const std::system_error& error) {
+        m_post([answer, why = std::string(error.what())] { (*answer)(noAnswer("no thread to ask it on (" + why + ")")); });
+    }
+}
+
+} // namespace fern

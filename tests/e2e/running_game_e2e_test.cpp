@@ -1,0 +1,179 @@
+// The whole program with the real bridge and the real openMSX (SDL's dummy video driver, which
+// can still take screenshots): our first game launched from its argument, its cover taken from
+// the screen, a disk offered to a machine without a drive, and the game stopped.
+
+#include "app/application.h"
+#include "brain/sqlite_game_table.h"
+#include "fakes.h"
+#include "msx/form1.h"
+#include "platform/native/openmsx_control.h"
+
+#include "scratch_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QTest>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace fern::test {
+namespace {
+
+class RunningGameEndToEnd : public ::testing::Test {
+protected:
+    RunningGameEndToEnd() : root(scratchFolder("run")), app(root / "app"), games(root / "games")
+    {
+        const fs::path built(FERN_APP_DIR);
+        fs::create_directories(app);
+        for (const char* folder : {"emulator", "images", "disks"})
+            fs::copy(built / folder, app / folder, fs::copy_options::recursive);
+        fs::copy_file(built / "settings.CFG", app / "settings.CFG");
+        fs::create_directories(games);
+        fs::copy_file(built / "games" / "ferntitle.rom", games / "ferntitle.rom");
+        writeFile(games / "second disk.dsk", std::string(737280, '\0'));
+        fs::create_directories(app / "MSXDATA");
+        createGameTable((app / "MSXDATA" / "gamedata.db").string());
+        SqliteGameTable table;
+        table.open((app / "MSXDATA" / "gamedata.db").string());
+        // MSX1: C-BIOS's MSX2 logo would keep the screen for five seconds.
+        table.insert({"Rom", "Fern title", "ferntitle.rom", "Konami 8kB", "", "", "MSX1", "No", "FM-PAC OFF",
+                      "none.bmp", ""});
+        table.close();
+        // Sockets, scratch files and openMSX's own settings all stay in the scratch folder.
+        for (const char* name : {"TMPDIR", "OPENMSX_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"})
+            if (const char* value = std::getenv(name))
+                saved.emplace_back(name, value);
+        // openMSX's socket path must fit a socket address (108 bytes): a short folder of its own.
+        std::string sockets = "/tmp/fern-sockets-XXXXXX";
+        temporary = ::mkdtemp(sockets.data()) ? sockets : root.string();
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        ::setenv("OPENMSX_HOME", (root / "openmsx home").c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fs::current_path(games);
+    }
+    ~RunningGameEndToEnd() override
+    {
+        endLeftoverEmulators();
+        for (const char* name : {"TMPDIR", "OPENMSX_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"})
+            ::unsetenv(name);
+        for (const auto& [name, value] : saved)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(root);
+        fs::remove_all(temporary);
+    }
+
+    /// A test that failed half-way leaves its game running: the processes that run our scratch
+    /// copy of the game are ended, by their ids.
+    void endLeftoverEmulators() const
+    {
+        const std::string game = (games / "ferntitle.rom").string();
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            if (slurp(entry.path() / "cmdline").find(game) != std::string::npos)
+                ::kill(std::stoi(pid), SIGKILL);
+        }
+    }
+
+    int run(const std::function<void(TForm1&)>& player)
+    {
+        AppOptions options;
+        options.dialogs = &dialogs;
+        options.midi = &midi;
+        options.applicationDirectory = app.string() + "/";
+        options.onShown = [&](Forms& forms, QMainWindow&) {
+            player(forms.main);
+            QApplication::quit();
+        };
+        std::string program = "fern";
+        std::string game = (games / "ferntitle.rom").string();
+        char* argv[] = {program.data(), game.data(), nullptr};
+        int argc = 2;
+        return runApplication(argc, argv, options);
+    }
+
+    /// The one openMSX control socket in the scratch folder.
+    std::string socket() const
+    {
+        // openMSX removes its folder too when its last run ends.
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(openMsxSocketFolder(), error))
+            return entry.path().string();
+        return {};
+    }
+
+    fs::path root, app, games;
+    std::string temporary;
+    std::vector<std::pair<std::string, std::string>> saved;
+    FakeDialogs dialogs;
+    FakeMidi midi;
+};
+
+TEST_F(RunningGameEndToEnd, TheCoverComesFromTheTitleScreenADiskFindsNoDriveAndStopEndsTheGame)
+{
+    std::string imagename, shownCover;
+    dialogs.answers = {true}; // "Use know gamesettings?"
+    run([&](TForm1& form) {
+        form.startknop.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.stopGame.enabled(); }, 20000)) << "no control socket";
+        EXPECT_EQ(form.runningLine.caption(), "Running: ferntitle.rom");
+        // The title is on the screen once the cartridge has written it into the name table.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return exchangeWithOpenMsx(socket(), "debug read_block VRAM 0x1800 768", std::chrono::seconds(2))
+                           .text.find("YOUR FIRST CARTRIDGE") != std::string::npos;
+            },
+            20000));
+
+        ASSERT_TRUE(form.takeCover.enabled());
+        form.takeCover.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.gamepic.file().find("ferntitle") != std::string::npos; }, 10000))
+            << (dialogs.errors().empty() ? "" : dialogs.errors().front());
+        shownCover = form.gamepic.file();
+
+        form.dropFile(DropTarget::DriveA, (games / "second disk.dsk").string());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors().empty(); }, 10000));
+
+        form.stopGame.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 5000)) << "still running";
+        EXPECT_EQ(socket(), "") << "openMSX removes its socket when it ends";
+    });
+
+    EXPECT_EQ(dialogs.errors(),
+              std::vector<std::string>{"The running game's machine has no disk drive, so second disk.dsk cannot go "
+                                       "into it. Disk games need a machine with a disk drive, named in "
+                                       "emulator/machines.txt."});
+    SqliteGameTable table;
+    table.open((app / "MSXDATA" / "gamedata.db").string());
+    EXPECT_EQ(table.field(Field::Imagename), "ferntitle.bmp");
+    EXPECT_EQ(shownCover, (app / "images" / "ferntitle.bmp").string());
+    const std::string bitmap = slurp(app / "images" / "ferntitle.bmp");
+    ASSERT_EQ(bitmap.substr(0, 2), "BM");
+    // The title screen: black ground, white letters and the green blocks of the big word.
+    const QImage cover = QImage::fromData(QByteArray::fromStdString(bitmap), "BMP");
+    int black = 0, white = 0, green = 0;
+    for (int y = 0; y < cover.height(); ++y)
+        for (int x = 0; x < cover.width(); ++x) {
+            const QColor c = cover.pixelColor(x, y);
+            black += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+            white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            green += c.green() > 150 && c.red() < 100 && c.blue() < 120;
+        }
+    const int all = cover.width() * cover.height();
+    EXPECT_GT(black, all / 2);
+    EXPECT_GT(white, 0);
+    EXPECT_GT(green, all / 50);
+}
+
+} // namespace
+} // namespace fern::test

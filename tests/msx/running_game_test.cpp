@@ -1,0 +1,231 @@
+// The game that the window started, while it runs: its socket found, the commands it is sent,
+// their answers, its end; disks that follow the drives; its screen as the selected game's cover.
+
+#include "form_fixture.h"
+
+#include "core/event_gate.h"
+
+namespace fern::test {
+namespace {
+
+using Result = EmulatorReply::Result;
+using Sent = FakeEmulator::Sent;
+
+class RunningGameTest : public FormFixture {
+protected:
+    RunningGameTest()
+    {
+        for (const char* game : {"ZANAC.ROM", "KNIGHT.ROM", "My Disk[1].dsk"})
+            files.addFile(std::string("/GAMES/") + game);
+    }
+
+    /// The window started with `records`, ZANAC.ROM selected and launched as process 4001, whose
+    /// socket is there by the first tick.
+    void launchZanac(const std::vector<std::vector<std::string>>& records = {})
+    {
+        seed(records);
+        started();
+        form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+        form->startknop.click();
+        emulator.sockets[4001] = "/run/socket.4001";
+        tick();
+        dialogs.shown.clear();
+    }
+    void tick(int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i)
+            form->runningWatch.tick();
+    }
+    /// Answers the oldest command as the event loop delivers it: a failure shows the error box.
+    void answer(Result result, std::string text = {})
+    {
+        EventGate(dialogs).run([&] { emulator.answer(result, text); });
+    }
+    std::vector<std::string> commands() const
+    {
+        std::vector<std::string> out;
+        for (const auto& sent : emulator.sent)
+            out.push_back(sent.command);
+        return out;
+    }
+    bool commandsEnabled() const
+    {
+        return form->stopGame.enabled() && form->pauseGame.enabled() && form->resetGame.enabled();
+    }
+};
+
+TEST_F(RunningGameTest, TheCommandsWaitForTheSocketAndAddressTheLatestLaunchThatStillRuns)
+{
+    started();
+    EXPECT_FALSE(form->stopGame.enabled() || form->pauseGame.enabled() || form->resetGame.enabled() ||
+                 form->takeCover.enabled());
+    form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+    form->startknop.click();
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM");
+    EXPECT_TRUE(form->runningWatch.running());
+    tick(3);
+    EXPECT_FALSE(commandsEnabled()) << "no socket yet";
+    emulator.sockets[4001] = "/run/socket.4001";
+    tick();
+    EXPECT_TRUE(commandsEnabled());
+    EXPECT_FALSE(form->runningWatch.running());
+
+    form->dropFile(DropTarget::Slot1, "/GAMES/KNIGHT.ROM");
+    form->startknop.click();
+    EXPECT_EQ(form->runningLine.caption(), "Running: KNIGHT.ROM");
+    EXPECT_FALSE(commandsEnabled()) << "the new launch has no socket yet";
+    tick(RunningGame::SocketSearchTicks);
+    EXPECT_FALSE(form->runningWatch.running()) << "a launch without a socket (a DOS program) is given up";
+    const int searches = emulator.searches;
+    tick();
+    EXPECT_EQ(emulator.searches, searches);
+
+    form->emulatorEnded(4002);
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (cartridges change at the next start)");
+    EXPECT_TRUE(commandsEnabled());
+    form->resetGame.click();
+    EXPECT_EQ(emulator.sent.back(), (Sent{"/run/socket.4001", "reset"}));
+    form->emulatorEnded(4001);
+    EXPECT_EQ(form->runningLine.caption(), "");
+    EXPECT_FALSE(commandsEnabled());
+}
+
+TEST_F(RunningGameTest, StopAsksTheGameToExitAndEndsItsProcessOnlyWhenItOutstaysTwoSeconds)
+{
+    for (const bool endsInTime : {true, false}) {
+        launchZanac();
+        form->stopGame.click();
+        EXPECT_EQ(commands(), std::vector<std::string>{"exit"});
+        EXPECT_FALSE(commandsEnabled());
+        answer(Result::NoAnswer, "it closed the connection before it answered");
+        EXPECT_TRUE(dialogs.errors().empty()) << "a game that ends does not answer";
+        tick(RunningGame::StopTicks - 1);
+        if (endsInTime)
+            form->emulatorEnded(4001);
+        tick();
+        EXPECT_EQ(launcher.ended, endsInTime ? std::vector<int>{} : std::vector<int>{4001});
+        emulator.sent.clear();
+        launcher.ended.clear();
+        launcher.nextPid = 4001;
+    }
+    // A launch after the stop does not make the stopped game's time limit forgotten.
+    launchZanac();
+    form->stopGame.click();
+    form->startknop.click();
+    tick(RunningGame::StopTicks);
+    EXPECT_EQ(launcher.ended, std::vector<int>{4001});
+}
+
+TEST_F(RunningGameTest, PauseAndContinueFollowTheGamesAnswerAndFailuresAreShownInItsWords)
+{
+    launchZanac();
+    form->pauseGame.click();
+    answer(Result::Ok, "true");
+    EXPECT_TRUE(form->pauseGame.checked());
+    EXPECT_EQ(form->runningLine.caption(), "Paused");
+    form->pauseGame.click();
+    answer(Result::Ok, "false");
+    EXPECT_FALSE(form->pauseGame.checked());
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM");
+    EXPECT_EQ(commands(), (std::vector<std::string>{"set pause on", "set pause off"}));
+
+    struct Case { Result result; const char* text; const char* error; };
+    for (const auto& c : {Case{Result::NoAnswer, "no answer within 3 seconds",
+                               "The game does not answer: no answer within 3 seconds"},
+                          Case{Result::Refused, "machine is busy\n", "openMSX: machine is busy"}}) {
+        dialogs.shown.clear();
+        form->resetGame.click();
+        answer(c.result, c.text);
+        EXPECT_EQ(dialogs.errors(), std::vector<std::string>{c.error});
+    }
+}
+
+TEST_F(RunningGameTest, ADiskPlacedWhileTheGameRunsGoesIntoItsDriveAndACartridgeOnlyIntoTheStatusLine)
+{
+    launchZanac();
+    form->dropFile(DropTarget::DriveA, "/GAMES/My Disk[1].dsk");
+    form->Button3Click(); // drive B keeps its default: nothing to send
+    form->BitBtn2Click();
+    EXPECT_EQ(commands(), (std::vector<std::string>{"diska /GAMES/My\\ Disk\\[1\\].dsk",
+                                                    "diska /FRONT/disks/drivea.dsk",
+                                                    "diskb /GAMES/My\\ Disk\\[1\\].dsk"}));
+    form->Button3Click();
+    EXPECT_EQ(commands().back(), "diskb /FRONT/disks/driveb.dsk");
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM");
+
+    form->dropFile(DropTarget::Slot2, "/GAMES/KNIGHT.ROM");
+    EXPECT_EQ(emulator.sent.size(), 4u);
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (cartridges change at the next start)");
+}
+
+TEST_F(RunningGameTest, AMachineWithoutADiskDriveIsNamedOnceAndGetsNoMoreDisks)
+{
+    launchZanac();
+    form->dropFile(DropTarget::DriveA, "/GAMES/My Disk[1].dsk");
+    answer(Result::Refused, "invalid command name \"diska\"\n");
+    EXPECT_EQ(dialogs.errors(),
+              std::vector<std::string>{"The running game's machine has no disk drive, so My Disk[1].dsk cannot go "
+                                       "into it. Disk games need a machine with a disk drive, named in "
+                                       "emulator/machines.txt."});
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (no disk drive)");
+    form->Button1Click();
+    EXPECT_EQ(emulator.sent.size(), 1u);
+}
+
+TEST_F(RunningGameTest, TheScreenBecomesANewBitmapThatTheSelectedGamesRecordNames)
+{
+    launchZanac({{"Rom", "Zanac", "ZANAC.ROM", "", "", "", "MSX2", "", "", "none.bmp", ""}});
+    // Another game's picture has the name first (in another letter case): it stays.
+    files.addFile(path("images/zanac.bmp"), "BM other");
+    ASSERT_TRUE(form->takeCover.enabled());
+    form->takeCover.click();
+    EXPECT_EQ(commands(), std::vector<std::string>{"(screenshot)"});
+    answer(Result::Ok, "\x89PNG screen");
+    EXPECT_TRUE(dialogs.errors().empty()) << dialogs.errors().front();
+    EXPECT_EQ(files.files.at(path("images/zanac.bmp")), "BM other");
+    EXPECT_EQ(files.files.at(path("images/ZANAC2.bmp")), "BM screen");
+    EXPECT_EQ(table.field(Field::Imagename), "ZANAC2.bmp");
+    EXPECT_EQ(form->gamepic.file(), path("images/ZANAC2.bmp"));
+
+    // Another selected game: no cover from this one's screen.
+    form->dropFile(DropTarget::Slot1, "/GAMES/KNIGHT.ROM");
+    EXPECT_FALSE(form->takeCover.enabled());
+
+    struct Case { Result result; std::string picture; bool writable; const char* error; };
+    for (const auto& c : {Case{Result::Ok, "not a picture", true,
+                               "Cannot save the picture: the emulator's screen picture cannot be read."},
+                          Case{Result::Ok, "\x89PNG", false, "Cannot save the picture: /FRONT/images/ZANAC3.bmp "
+                                                             "cannot be written."}}) {
+        form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+        dialogs.shown.clear();
+        files.failWrites = !c.writable;
+        form->takeCover.click();
+        answer(c.result, c.picture);
+        EXPECT_EQ(dialogs.errors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(table.field(Field::Imagename), "ZANAC2.bmp");
+    }
+}
+
+TEST(CoverPictureName, FitsTheRecordAsAPlainFileNameAndNeverTakesAnotherPicturesName)
+{
+    struct Case { const char* medium; std::vector<std::string> taken; const char* name; };
+    const Case cases[] = {
+        {"Zanac.rom", {}, "Zanac.bmp"},
+        {"Zanac.rom", {"Zanac.bmp", "Zanac2.bmp"}, "Zanac3.bmp"},
+        {"Metal Gear 2 - Solid Snake.rom", {}, "Metal_Gear_2_-_S.bmp"},
+        {"Metal Gear 2 - Solid Snake.rom", {"Metal_Gear_2_-_S.bmp"}, "Metal_Gear_2_-_2.bmp"},
+        {"--$(rm -rf ~);`x`.dsk", {}, "rm_-rf_x.bmp"},
+        {"caf\xE9.rom", {}, "caf.bmp"},
+        {"\xE9\xE9.rom", {}, "cover.bmp"},
+        {".rom", {"cover.bmp"}, "cover2.bmp"},
+    };
+    for (const auto& c : cases) {
+        const auto taken = [&](const std::string& name) {
+            return std::find(c.taken.begin(), c.taken.end(), name) != c.taken.end();
+        };
+        EXPECT_EQ(coverPictureName(c.medium, taken), c.name) << c.medium;
+    }
+}
+
+} // namespace
+} // namespace fern::test
