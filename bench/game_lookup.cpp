@@ -4,6 +4,7 @@
 //   game_lookup   (the table is made in a temporary folder and removed afterwards)
 
 #include "brain/sqlite_game_table.h"
+#include "median.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -21,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using fern::bench::medianMs;
 
 constexpr int Records = 100000;
 
@@ -66,18 +69,6 @@ void seed(const std::string& path)
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-}
-
-template <typename F> double medianMs(int rounds, F&& f)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 } // namespace

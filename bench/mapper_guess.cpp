@@ -5,6 +5,7 @@
 //   mapper_guess
 
 #include "media/mapper_guess.h"
+#include "median.h"
 #include "platform/std_file_system.h"
 
 #include <algorithm>
@@ -22,17 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename F> double medianMs(int rounds, F&& f)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
+using fern::bench::medianMs;
 
 std::string randomRom(std::size_t size)
 {

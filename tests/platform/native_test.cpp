@@ -10,6 +10,7 @@
 #include "platform/std_file_system.h"
 #include "windows/cpu_info.h"
 
+#include "saved_variable.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using test::SavedVariable;
 using test::slurp;
 
 // The children of this process that have not been reaped yet, as "pid state" words.
@@ -156,29 +158,6 @@ TEST_F(Native, SaysWhyAProgramCannotStart)
     for (const auto& c : cases)
         EXPECT_EQ(launcher.start(c.program.string(), {"x"}, c.workingDirectory.string()).failure, c.reason) << c.program;
 }
-
-// Restores an environment variable when the test ends.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : m_name(name)
-    {
-        if (const char* value = std::getenv(name))
-            m_value = value;
-    }
-    ~SavedVariable()
-    {
-        if (m_value)
-            ::setenv(m_name, m_value->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    SavedVariable(const SavedVariable&) = delete;
-    SavedVariable& operator=(const SavedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_value;
-};
 
 TEST_F(Native, ThePromptOpensThePlayersTerminalFirstInTheFolderAsItIs)
 {

@@ -2,6 +2,7 @@
 // scratch folder: its answers, a refusal, a server that goes mid-reply or never answers.
 #include "platform/native/openmsx_control.h"
 
+#include "saved_variable.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Result = EmulatorReply::Result;
+using test::SavedVariable;
 
 // One connection's worth of a server: it takes what the client sends up to its command's end,
 // then writes each piece of `pieces` (a pause between them), and closes unless told to hold on.
@@ -155,29 +157,6 @@ TEST_F(OpenMsxControlTest, AServerThatNeverAnswersEndsAtTheTimeOutWhileTheCaller
     EXPECT_EQ(reply->result, Result::NoAnswer);
     EXPECT_EQ(reply->text, "no answer within 300 ms");
 }
-
-// Restores an environment variable when the test ends.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : m_name(name)
-    {
-        if (const char* value = std::getenv(name))
-            m_value = value;
-    }
-    ~SavedVariable()
-    {
-        if (m_value)
-            ::setenv(m_name, m_value->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    SavedVariable(const SavedVariable&) = delete;
-    SavedVariable& operator=(const SavedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_value;
-};
 
 TEST_F(OpenMsxControlTest, FindsOnlyThePlayersOwnSocketNamedForTheProcess)
 {
