@@ -120,7 +120,8 @@ void CartridgeIdentity::switchAutomatic()
 
 void CartridgeIdentity::loadSetting()
 {
-    const auto text = m_files.read(m_paths.find(m_files, {DetectSettingsFile}));
+    // One short line; a file that cannot be read, or is no such line, leaves detection off.
+    const auto text = m_files.read(m_paths.find(m_files, {DetectSettingsFile}), 4096);
     m_controls.autoDetectType.setChecked(text && text->starts_with("DetectType=1"));
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace fern {
 
 enum class PictureFormat { Bitmap, Icon };
+
+/// The largest picture file read: a full-screen true-colour bitmap is a few megabytes.
+inline constexpr std::size_t PictureFileLimit = 32u << 20;
 
 /// Checks picture files before a picture control shows them.
 class PictureLoader {

@@ -1,5 +1,6 @@
 #include "qt/binder.h"
 
+#include "platform/picture_loader.h"
 #include "platform/std_file_system.h"
 
 #include <QAbstractButton>
@@ -286,7 +287,7 @@ void Binder::picture(Picture& model, PictureBox* widget)
                 widget->showStored();
             } else {
                 QPixmap pixmap;
-                if (const auto bytes = StdFileSystem().read(model.file()))
+                if (const auto bytes = StdFileSystem().read(model.file(), PictureFileLimit))
                     pixmap.loadFromData(QByteArray::fromStdString(*bytes), formatHint(model.file()));
                 widget->showFile(pixmap);
             }

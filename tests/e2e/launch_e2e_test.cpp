@@ -21,10 +21,12 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -202,6 +204,46 @@ TEST_F(EndToEnd, AKnownGamesSettingsReachTheOptionFile)
     const std::string line = slurp(app / "FERN.CFG");
     for (const char* part : {" -msx1", " -ram 32", " -vram 16", " -scc 1"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+}
+
+// Links to a file that fails to read or never ends, and a FIFO no one writes to: none of them may
+// end the program, feed it without end or hold its start. The settings are refused with the
+// error box; a detection setting that cannot be read leaves detection off.
+TEST_F(EndToEnd, OwnFilesThatAreNoReadableRegularFilesAreRefusedAtStartUp)
+{
+    const std::string cannotOpenSettings = "Cannot open file " + app.string() + "/settings.CFG";
+    const std::string cannotOpenTable = "Cannot open file " + app.string() + "/MSXDATA/gamedata.db";
+    struct Case { fs::path file; const char* target; std::vector<std::string> errors; };
+    const Case cases[] = {
+        {app / "settings.CFG", "/proc/self/mem", {cannotOpenSettings}},
+        {app / "settings.CFG", "/dev/zero", {cannotOpenSettings}},
+        {app / "settings.CFG", nullptr, {cannotOpenSettings}},
+        {app / "cartridge.CFG", "/proc/self/mem", {}},
+        {app / "cartridge.CFG", "/dev/zero", {}},
+        {app / "cartridge.CFG", nullptr, {}},
+        {app / "MSXDATA" / "gamedata.db", "/dev/zero", {cannotOpenTable}},
+        {app / "MSXDATA" / "gamedata.db", nullptr, {cannotOpenTable}},
+    };
+    for (const Case& c : cases) {
+        const fs::path kept = c.file.string() + ".kept";
+        if (fs::exists(c.file))
+            fs::rename(c.file, kept);
+        if (c.target)
+            fs::create_symlink(c.target, c.file);
+        else
+            ASSERT_EQ(::mkfifo(c.file.c_str(), 0600), 0);
+        dialogs.shown.clear();
+        bool shown = false;
+        run([&](TForm1& form, QMainWindow&) {
+            shown = true;
+            EXPECT_FALSE(form.autoDetectType.checked());
+        });
+        EXPECT_TRUE(shown) << c.file << " -> " << (c.target ? c.target : "FIFO");
+        EXPECT_EQ(dialogs.errors(), c.errors) << c.file << " -> " << (c.target ? c.target : "FIFO");
+        fs::remove(c.file);
+        if (fs::exists(kept))
+            fs::rename(kept, c.file);
+    }
 }
 
 } // namespace

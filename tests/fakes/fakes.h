@@ -203,10 +203,10 @@ public:
 
     bool isFile(const std::string& path) const override { return files.count(path) > 0; }
     bool isDirectory(const std::string& path) const override { return directories.count(trimmed(path)) > 0; }
-    std::optional<std::string> read(const std::string& path) const override
+    std::optional<std::string> read(const std::string& path, std::size_t limit) const override
     {
         const auto it = files.find(path);
-        if (it == files.end() || unreadable.count(path))
+        if (it == files.end() || unreadable.count(path) || it->second.size() > limit)
             return std::nullopt;
         return it->second;
     }
@@ -278,7 +278,7 @@ public:
     Result check(const std::string& path, PictureFormat format) const override
     {
         checked.push_back(path);
-        const auto bytes = m_files.read(path);
+        const auto bytes = m_files.read(path, PictureFileLimit);
         if (!bytes)
             return Result::CannotOpen;
         const std::string magic = format == PictureFormat::Bitmap ? std::string("BM") : std::string("\0\0\1\0", 4);

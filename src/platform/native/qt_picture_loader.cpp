@@ -11,7 +11,7 @@ namespace fern {
 PictureLoader::Result QtPictureLoader::check(const std::string& path, PictureFormat format) const
 {
     // Read by its bytes: a QString path would lose a name that is not valid UTF-8.
-    const auto content = StdFileSystem().read(path);
+    const auto content = StdFileSystem().read(path, PictureFileLimit);
     if (!content)
         return Result::CannotOpen;
     QByteArray bytes = QByteArray::fromStdString(*content);

@@ -21,6 +21,9 @@ bool isSha1(const std::string& text)
            text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// openMSX's own database is about a megabyte.
+constexpr std::size_t DatabaseFileLimit = 32u << 20;
+
 std::string elementText(QXmlStreamReader& xml)
 {
     return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toStdString();
@@ -113,7 +116,7 @@ std::shared_ptr<const XmlSoftwareDatabase::Content> XmlSoftwareDatabase::parse(c
     }
     content->state = State::Unreadable;
     // Read by its bytes: a QString path would lose a name that is not valid UTF-8.
-    const auto bytes = StdFileSystem().read(path);
+    const auto bytes = StdFileSystem().read(path, DatabaseFileLimit);
     if (!bytes)
         return content;
     QXmlStreamReader xml(QByteArray::fromStdString(*bytes));
