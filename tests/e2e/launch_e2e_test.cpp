@@ -246,5 +246,30 @@ TEST_F(EndToEnd, OwnFilesThatAreNoReadableRegularFilesAreRefusedAtStartUp)
     }
 }
 
+// A cover is a file of the picture folder: a record naming a path elsewhere shows none.
+TEST_F(EndToEnd, ACoverNameHoldingAPathIsNotRead)
+{
+    fs::copy_file(app / "images" / "brain.bmp", app / "secret.bmp");
+    fs::create_directories(app / "images" / "covers");
+    fs::copy_file(app / "images" / "brain.bmp", app / "images" / "covers" / "knight.bmp");
+    for (const char* cover : {"../secret.bmp", "covers/knight.bmp"}) {
+        fs::remove(app / "MSXDATA" / "gamedata.db");
+        createGameTable((app / "MSXDATA" / "gamedata.db").string());
+        SqliteGameTable seed;
+        seed.open((app / "MSXDATA" / "gamedata.db").string());
+        seed.insert({"Rom", "Knightmare", "KNIGHT.ROM", "Konami 8kB", "512", "256", "MSX1", "Yes", "FM-PAC OFF",
+                     cover, "0"});
+        seed.close();
+        dialogs.shown.clear();
+        dialogs.answers = {true};
+        std::string shownCover;
+        run([&](TForm1& form, QMainWindow&) { shownCover = form.gamepic.file(); }, {(games / "KNIGHT.ROM").string()});
+        EXPECT_NE(std::find(dialogs.shown.begin(), dialogs.shown.end(), FakeDialogs::Shown{"message", "Cannot find image"}),
+                  dialogs.shown.end())
+            << cover;
+        EXPECT_EQ(fs::path(shownCover).filename(), "none.bmp") << cover;
+    }
+}
+
 } // namespace
 } // namespace fern::test
