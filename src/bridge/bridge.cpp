@@ -6,6 +6,7 @@
 #include "bridge/option_line.h"
 #include "bridge/processes.h"
 #include "platform/native/find_program.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +23,9 @@ namespace fern::bridge {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A machine file is a few lines.
+constexpr std::size_t MachineFileLimit = 64 * 1024;
 
 bool isFile(const std::string& path)
 {
@@ -100,17 +104,21 @@ void Bridge::log(const std::string& text) const
 
 void Bridge::runOpenMsx(const std::string& optionFile, bool dryRun)
 {
-    const auto bytes = readFile(optionFile);
-    if (!bytes)
-        throw Failure("The option file " + optionFile + " cannot be read (" + std::strerror(errno) +
+    const FileBytes option = readRegularFile(optionFile, OptionFileLimit);
+    if (!option.bytes)
+        throw Failure("The option file " + optionFile + " cannot be read (" + option.failure +
                       "). The launcher writes it each time it starts a game: start the game from the launcher.");
-    const OptionLine line = parseOptionLine(firstLine(*bytes), isFile);
+    const OptionLine line = parseOptionLine(firstLine(*option.bytes), isFile);
 
     Machines machines;
     const std::string machineFile = m_folder + "machines.txt";
-    if (const auto text = readFile(machineFile)) {
+    // No machine file is fine (the C-BIOS machines serve); one that is there must be readable.
+    if (std::error_code error; fs::exists(machineFile, error) || error) {
+        const FileBytes text = readRegularFile(machineFile, MachineFileLimit);
+        if (!text.bytes)
+            throw Failure("The machine file " + machineFile + " cannot be read (" + text.failure + ").");
         try {
-            machines.read(*text);
+            machines.read(*text.bytes);
         } catch (const std::runtime_error& error) {
             throw Failure("The machine file " + machineFile + " cannot be used: " + error.what());
         }

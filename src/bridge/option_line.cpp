@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -173,14 +171,6 @@ OptionLine parseOptionLine(const std::string& line, const FileExists& exists)
 std::string firstLine(const std::string& bytes)
 {
     return bytes.substr(0, bytes.find_first_of("\r\n"));
-}
-
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace fern::bridge

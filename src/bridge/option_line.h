@@ -40,11 +40,10 @@ using FileExists = std::function<bool(const std::string& path)>;
 /// at which both exist wins.
 OptionLine parseOptionLine(const std::string& line, const FileExists& exists);
 
+/// The largest option file read: the launcher's line is short, but a foreign file's may be long.
+inline constexpr std::size_t OptionFileLimit = 1u << 20;
+
 /// The first line of an option file's bytes, without its line break.
 std::string firstLine(const std::string& bytes);
-
-/// The whole file at `path` (the option file, the machine file); nothing when it cannot be read,
-/// with errno saying why.
-std::optional<std::string> readFile(const std::string& path);
 
 } // namespace fern::bridge

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +190,40 @@ TEST_F(Bridge, AFailureIsLoggedAndEndsTheBridgeWithAnErrorStatus)
         EXPECT_EQ(log.rfind("Failed: ", 0), 0u) << c.name << ": " << log;
         for (const auto& part : c.reason)
             EXPECT_NE(log.find(fill(part)), std::string::npos) << c.name << ": " << part << " in " << log;
+    }
+}
+
+// An option or machine file that is no readable regular file ends the bridge as any failure does,
+// at once: a read error is no crash, and a device or a FIFO is not read from.
+TEST_F(Bridge, AFileThatCannotBeReadIsAFailureLikeAnyOther)
+{
+    const fs::path machines = app / "emulator" / "machines.txt";
+    const std::string line = "{G}game.rom -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0";
+    write(root / "long.CFG", std::string((1 << 20) + 1, ' '));
+    fs::create_directories(root / "folder.CFG");
+    ASSERT_EQ(::mkfifo((root / "fifo.CFG").c_str(), 0600), 0);
+    struct Case { std::string option; const char* machines; std::string reason; };
+    const Case cases[] = {
+        {(root / "folder.CFG").string(), nullptr, "(Is a directory)"},
+        {"/proc/self/mem", nullptr, "(Input/output error)"},
+        {(root / "long.CFG").string(), nullptr, "(File too large)"},
+        {"", "folder", "The machine file {A}emulator/machines.txt cannot be read (Is a directory)"},
+        {"", "/proc/self/mem", "The machine file {A}emulator/machines.txt cannot be read (Input/output error)"},
+        {"", "/dev/zero", "The machine file {A}emulator/machines.txt cannot be read (not a regular file)"},
+        {"/dev/zero", nullptr, "The option file /dev/zero cannot be read (not a regular file)"},
+        {(root / "fifo.CFG").string(), nullptr, "(not a regular file)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(machines);
+        if (c.machines && std::string(c.machines) == "folder")
+            fs::create_directories(machines);
+        else if (c.machines)
+            fs::create_symlink(c.machines, machines);
+        const std::string file = c.option.empty() ? optionFile(line) : "@" + c.option;
+        EXPECT_EQ(bridge({file}).status, 1) << file;
+        const std::string log = slurp(app / "emulator" / "bridge.log");
+        EXPECT_EQ(log.rfind("Failed: ", 0), 0u) << file << ": " << log;
+        EXPECT_NE(log.find(fill(c.reason)), std::string::npos) << c.reason << " in " << log;
     }
 }
 
