@@ -13,6 +13,7 @@
 #include "platform/software_database.h"
 
 #include <deque>
+#include <ios>
 #include <map>
 #include <optional>
 #include <set>
@@ -205,6 +206,8 @@ public:
     bool isDirectory(const std::string& path) const override { return directories.count(trimmed(path)) > 0; }
     std::optional<std::string> read(const std::string& path, std::size_t limit) const override
     {
+        if (throwing.count(path))
+            throw std::ios_base::failure(path + ": a library's read error");
         const auto it = files.find(path);
         if (it == files.end() || unreadable.count(path) || it->second.size() > limit)
             return std::nullopt;
@@ -245,6 +248,7 @@ public:
     std::set<std::string> directories;
     std::set<std::string> others;     ///< broken links and the like
     std::set<std::string> unreadable; ///< files and directories that cannot be read
+    std::set<std::string> throwing;   ///< files whose read fails with an exception not of ours
     mutable int listings = 0;          ///< how many times a folder was read
     std::set<std::string> readOnly;   ///< files that cannot be replaced
     std::vector<std::string> volumeList;
