@@ -227,6 +227,26 @@ TEST_F(Bridge, AFileThatCannotBeReadIsAFailureLikeAnyOther)
     }
 }
 
+// The option line is split in time linear in its length, however a foreign file fills it: the
+// whole dry run takes a quarter of a second in the debug build (the quadratic split took seconds
+// for each line), so the bound leaves room for a loaded machine and the sanitizers.
+TEST_F(Bridge, ALongOptionLineIsSplitInMilliseconds)
+{
+    std::string words;
+    for (int i = 0; i < 200 * 1024; ++i)
+        words += "a ";
+    const std::string drives = " -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0";
+    for (const std::string& line : {words + drives, "{G}x.rom" + drives + " -tape " + words,
+                                    " -diska " + words + "-diskb {A}disks/driveb.dsk -rom 0,0"}) {
+        const std::string file = optionFile(line);
+        const auto started = std::chrono::steady_clock::now();
+        bridge({"--dry-run", file});
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, 3s) << line.substr(0, 40) << "…: "
+                            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    }
+}
+
 TEST_F(Bridge, OpenMsxRunsOurFirstGameHeadlessAndEndsByItself)
 {
     // openMSX as found on $PATH, told to draw nothing, run unthrottled, keep the screen's text

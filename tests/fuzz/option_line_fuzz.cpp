@@ -1,0 +1,59 @@
+// libFuzzer target: the bridge's option-line parser fed any line at all.
+//   build/fuzz/tests/option_line_fuzz tests/fuzz/option_line_corpus -runs=1000000 -max_len=8192
+// Files "exist" by a hash of their name, so joins of words are tried and found. The slowest split
+// and the number over 10 ms are printed at exit.
+
+#include "bridge/option_line.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Timings {
+    std::size_t runs = 0, over10ms = 0;
+    std::chrono::duration<double, std::milli> slowest{0};
+    std::size_t slowestSize = 0;
+    ~Timings()
+    {
+        std::printf("option_line_fuzz: %zu lines, slowest %.3f ms (%zu bytes), %zu over 10 ms\n", runs,
+                    slowest.count(), slowestSize, over10ms);
+    }
+};
+
+bool exists(const std::string& path)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : path)
+        hash = (hash ^ c) * 16777619u;
+    return hash % 4 == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Timings timings;
+    const std::string line(reinterpret_cast<const char*>(data), size);
+    const auto started = std::chrono::steady_clock::now();
+    const auto parsed = fern::bridge::parseOptionLine(line, exists);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    ++timings.runs;
+    if (took > timings.slowest) {
+        timings.slowest = took;
+        timings.slowestSize = size;
+    }
+    if (took.count() > 10)
+        ++timings.over10ms;
+    // Every path is the very bytes of the line it stands at.
+    for (const auto& value : parsed.paths)
+        if (value.begin >= value.end || value.end > line.size() ||
+            line.compare(value.begin, value.end - value.begin, value.path) != 0) {
+            std::fprintf(stderr, "a path that is not its place in the line\n");
+            std::abort();
+        }
+    return 0;
+}
