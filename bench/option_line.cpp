@@ -1,6 +1,7 @@
 // Times the bridge's split of long option lines (400 KB of one-letter words) in the three places
-// a run of words becomes a path: the cartridges, a disk drive and the tape. Files are asked about
-// on the real file system, as the bridge does.
+// a run of words becomes a path: the cartridges, a disk drive and the tape; and a line of a
+// hundred drive switches with 4 KB of words each, which asks the file system the most. Files are
+// asked about on the real file system, as the bridge does.
 //   option_line [KILOBYTES]   (400 by default)
 
 #include "bridge/option_line.h"
@@ -20,11 +21,18 @@ int main(int argc, char** argv)
         words += "a ";
     const std::string drives = " -diska /tmp/drivea.dsk -diskb /tmp/driveb.dsk -rom 0,0";
     struct Shape { const char* name; std::string line; };
-    const Shape shapes[] = {
+    Shape shapes[] = {
         {"cartridges", words + drives},
         {"tape", "/tmp/x.rom" + drives + " -tape " + words},
         {"drive A", " -diska " + words + "-diskb /tmp/driveb.dsk -rom 0,0"},
+        {"100 drives", ""},
     };
+    // The worst for the file system: a hundred drive switches, each followed by 4 KB of words.
+    std::string drive = " -diska";
+    while (drive.size() < 4096)
+        drive += " a";
+    for (std::size_t i = 0; i < kilobytes / 4; ++i)
+        shapes[3].line += drive;
     std::size_t asked = 0;
     const fern::bridge::FileExists exists = [&asked](const std::string& path) {
         ++asked;

@@ -50,6 +50,9 @@ std::vector<Word> wordsOf(const std::string& line)
 // The longest path the kernel takes: a longer join of words cannot name a file, so it is never
 // asked about. That bounds the joins tried at any place, and keeps a long line linear.
 constexpr std::size_t MaxPath = PATH_MAX - 1;
+// The most files a line may ask about: the launcher's lines ask a few dozen times, while a
+// foreign line of a hundred drive switches with 4 KB of words each would ask 200,000 times.
+constexpr std::size_t MaxQuestions = 4096;
 
 class Splitter {
 public:
@@ -115,7 +118,7 @@ private:
         for (std::size_t split = 1; split < count && length(0, split - 1) <= MaxPath; ++split) {
             const std::size_t from = split == 1 ? m_words[0].begin : m_words[split - 2].end;
             join.append(m_line, from, m_words[split - 1].end - from);
-            slot1Exists[split] = m_exists(join);
+            slot1Exists[split] = ask(join);
         }
         std::optional<std::size_t> firstSlot1;
         for (std::size_t split = 1; split < count; ++split) {
@@ -145,7 +148,7 @@ private:
     }
 
     // The last word of the longest join from `from` up to `to` that names an existing file.
-    std::optional<std::size_t> longestExisting(std::size_t from, std::size_t to) const
+    std::optional<std::size_t> longestExisting(std::size_t from, std::size_t to)
     {
         if (length(from, from) > MaxPath)
             return std::nullopt;
@@ -155,7 +158,7 @@ private:
         // Each shorter join is the longer one cut: one copy for all of them.
         std::string join = text(from, last);
         for (;; --last) {
-            if (m_exists(join))
+            if (ask(join))
                 return last;
             if (last == from)
                 return std::nullopt;
@@ -163,9 +166,19 @@ private:
         }
     }
 
-    bool existing(std::size_t from, std::size_t to) const
+    bool existing(std::size_t from, std::size_t to)
     {
-        return length(from, to) <= MaxPath && m_exists(text(from, to));
+        return length(from, to) <= MaxPath && ask(text(from, to));
+    }
+
+    // Whether `path` names an existing file; once the line has asked MaxQuestions times, no
+    // more does, and each place left takes all of its words.
+    bool ask(const std::string& path)
+    {
+        if (m_asked == MaxQuestions)
+            return false;
+        ++m_asked;
+        return m_exists(path);
     }
 
     void add(PathValue::Place place, std::size_t from, std::size_t to)
@@ -189,6 +202,7 @@ private:
     const std::string& m_line;
     const FileExists& m_exists;
     std::vector<Word> m_words;
+    std::size_t m_asked = 0;
     OptionLine m_result;
 };
 

@@ -1,5 +1,7 @@
 // The emulator bridge as the program it is, on a scratch application directory whose path holds
-// a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox.
+// a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox;
+// and its option-line split on its own.
+#include "bridge/option_line.h"
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
 
@@ -235,15 +237,23 @@ TEST_F(Bridge, ALongOptionLineIsSplitInMilliseconds)
     std::string words;
     for (int i = 0; i < 200 * 1024; ++i)
         words += "a ";
+    // A hundred drive switches with 4 KB of words each: the most joins to ask the file system about.
+    std::string manyDrives;
+    for (int i = 0; i < 100; ++i)
+        manyDrives += " -diska " + words.substr(0, 4096);
     const std::string drives = " -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0";
     for (const std::string& line : {words + drives, "{G}x.rom" + drives + " -tape " + words,
-                                    " -diska " + words + "-diskb {A}disks/driveb.dsk -rom 0,0"}) {
+                                    " -diska " + words + "-diskb {A}disks/driveb.dsk -rom 0,0", manyDrives}) {
         const std::string file = optionFile(line);
         const auto started = std::chrono::steady_clock::now();
         bridge({"--dry-run", file});
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_LT(took, 3s) << line.substr(0, 40) << "…: "
                             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        // However many places the line has, the file system is asked a few thousand times at most.
+        std::size_t asked = 0;
+        bridge::parseOptionLine(fill(line), [&asked](const std::string&) { return ++asked, false; });
+        EXPECT_LE(asked, 4096u) << line.substr(0, 40);
     }
 }
 

@@ -1,7 +1,8 @@
 // libFuzzer target: the bridge's option-line parser fed any line at all.
 //   build/fuzz/tests/option_line_fuzz tests/fuzz/option_line_corpus -runs=1000000 -max_len=8192
-// Files "exist" by a hash of their name, so joins of words are tried and found. The slowest split
-// and the number over 10 ms are printed at exit.
+// Files "exist" by a hash of their name's length and last bytes (the parser's own time is measured,
+// not a hash of whole names), so joins of words are tried and found. The slowest split and the
+// number over 10 ms are printed at exit.
 
 #include "bridge/option_line.h"
 
@@ -26,9 +27,9 @@ struct Timings {
 
 bool exists(const std::string& path)
 {
-    std::uint32_t hash = 2166136261u;
-    for (const unsigned char c : path)
-        hash = (hash ^ c) * 16777619u;
+    std::uint32_t hash = 2166136261u ^ static_cast<std::uint32_t>(path.size());
+    for (std::size_t at = path.size() > 8 ? path.size() - 8 : 0; at < path.size(); ++at)
+        hash = (hash ^ static_cast<unsigned char>(path[at])) * 16777619u;
     return hash % 4 == 0;
 }
 
