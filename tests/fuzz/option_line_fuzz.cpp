@@ -2,7 +2,8 @@
 //   build/fuzz/tests/option_line_fuzz tests/fuzz/option_line_corpus -runs=1000000 -max_len=8192
 // Files "exist" by a hash of their name's length and last bytes (the parser's own time is measured,
 // not a hash of whole names), so joins of words are tried and found. The slowest split and the
-// number over 10 ms are printed at exit.
+// number over 10 ms are printed at exit, in the thread's processor time (on a busy machine the
+// time on the clock says more about the other programs).
 
 #include "bridge/option_line.h"
 
@@ -12,7 +13,16 @@
 #include <cstdlib>
 #include <string>
 
+#include <time.h>
+
 namespace {
+
+std::chrono::duration<double, std::milli> processorTime()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 struct Timings {
     std::size_t runs = 0, over10ms = 0;
@@ -39,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Timings timings;
     const std::string line(reinterpret_cast<const char*>(data), size);
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = processorTime();
     const auto parsed = fern::bridge::parseOptionLine(line, exists);
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    const auto took = processorTime() - started;
     ++timings.runs;
     if (took > timings.slowest) {
         timings.slowest = took;
