@@ -3,10 +3,13 @@
 // Files "exist" by a hash of their name's length and last bytes (the parser's own time is measured,
 // not a hash of whole names), so joins of words are tried and found. The slowest split and the
 // number over 10 ms are printed at exit, in the thread's processor time (on a busy machine the
-// time on the clock says more about the other programs).
+// time on the clock says more about the other programs). A split over 10 ms is timed twice more:
+// the sanitizers' allocator now and then takes its time, and only a line that is slow every time
+// counts as slow.
 
 #include "bridge/option_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,13 +28,13 @@ std::chrono::duration<double, std::milli> processorTime()
 }
 
 struct Timings {
-    std::size_t runs = 0, over10ms = 0;
+    std::size_t runs = 0, over10ms = 0, onceOver10ms = 0;
     std::chrono::duration<double, std::milli> slowest{0};
     std::size_t slowestSize = 0;
     ~Timings()
     {
-        std::printf("option_line_fuzz: %zu lines, slowest %.3f ms (%zu bytes), %zu over 10 ms\n", runs,
-                    slowest.count(), slowestSize, over10ms);
+        std::printf("option_line_fuzz: %zu lines, slowest %.3f ms (%zu bytes), %zu over 10 ms (%zu more only once)\n",
+                    runs, slowest.count(), slowestSize, over10ms, onceOver10ms);
     }
 };
 
@@ -49,9 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Timings timings;
     const std::string line(reinterpret_cast<const char*>(data), size);
-    const auto started = processorTime();
+    auto started = processorTime();
     const auto parsed = fern::bridge::parseOptionLine(line, exists);
-    const auto took = processorTime() - started;
+    auto took = processorTime() - started;
+    if (took.count() > 10) {
+        for (int again = 0; again < 2 && took.count() > 10; ++again) {
+            started = processorTime();
+            fern::bridge::parseOptionLine(line, exists);
+            took = std::min(took, processorTime() - started);
+        }
+        if (took.count() <= 10)
+            ++timings.onceOver10ms;
+    }
     ++timings.runs;
     if (took > timings.slowest) {
         timings.slowest = took;
