@@ -105,7 +105,7 @@ std::string CartridgeIdentity::guessLine(const std::string& path, std::uintmax_t
     constexpr std::uintmax_t LargestGuessed = 8u << 20;
     std::optional<mapper::Item> guess;
     if (size > switches::LargestPlainRom && size <= LargestGuessed)
-        if (const auto bytes = m_files.read(path))
+        if (const auto bytes = m_files.read(path, static_cast<std::size_t>(LargestGuessed)))
             guess = guessMapper(*bytes);
     if (!guess)
         return "Unknown cartridge - no guess";
@@ -150,8 +150,9 @@ void CartridgeIdentity::switchAutomatic()
 
 void CartridgeIdentity::loadSetting()
 {
-    const auto text = m_files.read(m_paths.find(m_files, {DetectSettingsFile}));
-    // Most cartridges over 32 KB need their mapper type: a new player gets it without asking.
+    // One short line. Most cartridges over 32 KB need their mapper type: a new player, or one whose
+    // file cannot be read, gets it without asking.
+    const auto text = m_files.read(m_paths.find(m_files, {DetectSettingsFile}), 4096);
     m_controls.autoDetectType.setChecked(!text || text->starts_with("DetectType=1"));
 }
 

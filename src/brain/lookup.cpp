@@ -192,6 +192,11 @@ void Brain::applyStoredOptions()
 
 std::optional<std::string> Brain::coverFile(const std::string& imagename) const
 {
+    // A cover is a file of the picture folder, named by a record anyone may have written: a
+    // path ("../settings.CFG", "/etc/passwd") is no cover.
+    if (imagename.empty() || imagename == "." || imagename == ".." ||
+        imagename.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return std::nullopt;
     const std::string file = m_seams.paths.find(m_seams.files, {"Images", imagename});
     return m_seams.files.isFile(file) ? std::optional<std::string>(file) : std::nullopt;
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace fern {
 
 namespace {
@@ -66,6 +68,9 @@ SqliteGameTable::Statement SqliteGameTable::prepare(const std::string& sql) cons
 void SqliteGameTable::open(const std::string& path)
 {
     close();
+    // A FIFO or a device in the table's place is no table, whatever SQLite would make of it.
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw cannotOpenFile(path);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw);

@@ -1,6 +1,7 @@
 #include "bridge/dos_stage.h"
 
 #include "bridge/option_line.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -140,10 +141,10 @@ std::string DosStage::link(const std::string& path)
 
 std::string DosStage::translatedOptionFile(const std::string& path)
 {
-    const auto bytes = readFile(path);
-    if (!bytes)
-        throw std::runtime_error("The option file " + path + " cannot be read: " + std::strerror(errno));
-    std::string line = firstLine(*bytes);
+    const FileBytes bytes = readRegularFile(path, OptionFileLimit);
+    if (!bytes.bytes)
+        throw std::runtime_error("The option file " + path + " cannot be read: " + bytes.failure);
+    std::string line = firstLine(*bytes.bytes);
     const OptionLine parsed = parseOptionLine(line, [](const std::string& candidate) {
         std::error_code error;
         return fs::is_regular_file(candidate, error);

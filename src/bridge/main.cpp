@@ -44,6 +44,19 @@ void showNotes(int argc, char** argv, const std::string& text)
                              QFile::decodeName(QByteArray::fromStdString(text)));
 }
 
+// Every way the bridge fails ends here: said on stderr, logged (but for a dry run), shown in a
+// window where there is a desktop, and exit status 1.
+int failed(const fern::bridge::Bridge& bridge, bool dryRun, int argc, char** argv, const std::string& reason)
+{
+    std::cerr << reason << "\n";
+    if (dryRun)
+        return 1;
+    bridge.log("Failed: " + reason);
+    if (canShowWindow())
+        showWindow(argc, argv, reason);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,12 +83,11 @@ int main(int argc, char** argv)
         fern::bridge::OpenMsxBackend openmsx(bridge, arguments[first].substr(1));
         return bridge.run(openmsx, dryRun);
     } catch (const fern::bridge::Failure& failure) {
-        std::cerr << failure.what() << "\n";
-        if (dryRun)
-            return 1;
-        bridge.log(std::string("Failed: ") + failure.what());
-        if (canShowWindow())
-            showWindow(argc, argv, failure.what());
-        return 1;
+        return failed(bridge, dryRun, argc, argv, failure.what());
+    } catch (const std::exception& error) {
+        // Not one of ours: a library's failure still gets the window and the log.
+        return failed(bridge, dryRun, argc, argv, std::string("The game cannot start: ") + error.what());
+    } catch (...) {
+        return failed(bridge, dryRun, argc, argv, "The game cannot start: an unknown failure");
     }
 }

@@ -5,6 +5,7 @@
 #include "bridge/option_line.h"
 #include "bridge/processes.h"
 #include "platform/native/find_program.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,6 +22,10 @@ namespace fern::bridge {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A machine file is a few lines; a launch file is the option line twice over, its paths in hex.
+constexpr std::size_t MachineFileLimit = 64 * 1024;
+constexpr std::size_t LaunchFileLimit = 4 * OptionFileLimit;
 
 bool isFile(const std::string& path)
 {
@@ -89,15 +94,16 @@ OpenMsxBackend::OpenMsxBackend(const Bridge& bridge, std::string optionFile)
 
 void OpenMsxBackend::translate()
 {
-    const auto bytes = readFile(m_optionFile);
-    if (!bytes)
-        throw Failure("The option file " + m_optionFile + " cannot be read (" + std::strerror(errno) +
+    const FileBytes option = readRegularFile(m_optionFile, OptionFileLimit);
+    if (!option.bytes)
+        throw Failure("The option file " + m_optionFile + " cannot be read (" + option.failure +
                       "). The launcher writes it each time it starts a game: start the game from the launcher.");
-    const std::string text = firstLine(*bytes);
+    const std::string text = firstLine(*option.bytes);
     // The launch file speaks for this launch only when its copy of the line is the option file's.
     std::optional<LaunchFacts> facts;
-    if (const auto launchFile = readFile(m_bridge.folder() + LaunchFileName))
-        if (auto read = readLaunchFile(*launchFile); read && read->optionLine == text)
+    if (const FileBytes launchFile = readRegularFile(m_bridge.folder() + LaunchFileName, LaunchFileLimit);
+        launchFile.bytes)
+        if (auto read = readLaunchFile(*launchFile.bytes); read && read->optionLine == text)
             facts = std::move(read);
     const OptionLine line = facts ? optionLineOf(text, *facts) : parseOptionLine(text, isFile);
     const MappersFrom mappersFrom = facts ? MappersFrom{facts->slot1.mapperFrom, facts->slot2.mapperFrom}
@@ -105,9 +111,13 @@ void OpenMsxBackend::translate()
 
     Machines machines;
     const std::string machineFile = m_bridge.folder() + "machines.txt";
-    if (const auto text = readFile(machineFile)) {
+    // No machine file is fine (the C-BIOS machines serve); one that is there must be readable.
+    if (std::error_code error; fs::exists(machineFile, error) || error) {
+        const FileBytes text = readRegularFile(machineFile, MachineFileLimit);
+        if (!text.bytes)
+            throw Failure("The machine file " + machineFile + " cannot be read (" + text.failure + ").");
         try {
-            machines.read(*text);
+            machines.read(*text.bytes);
         } catch (const std::runtime_error& error) {
             throw Failure("The machine file " + machineFile + " cannot be used: " + error.what());
         }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <climits>
 #include <optional>
 #include <string_view>
 
@@ -24,6 +23,8 @@ Kind kindOf(std::string_view word)
         "-rom",     "-cpuspeed", "-sq",     "-volume",     "-video", "-fmpac", "-scc",    "-ifreq",  "-ram",
         "-vram",    "-sprite",   "-adjust", "-chipset",    "-modeswitch", "-sync", "-sound", "-verbose"};
     static constexpr std::array<std::string_view, 3> paths{"-diska", "-diskb", "-tape"};
+    if (word.empty() || word.front() != '-')
+        return Kind::None;
     const auto in = [word](const auto& names) { return std::find(names.begin(), names.end(), word) != names.end(); };
     if (in(flags))
         return Kind::Flag;
@@ -46,6 +47,13 @@ std::vector<Word> wordsOf(const std::string& line)
     return words;
 }
 
+// The longest path the kernel takes: a longer join of words cannot name a file, so it is never
+// asked about. That bounds the joins tried at any place, and keeps a long line linear.
+constexpr std::size_t MaxPath = PATH_MAX - 1;
+// The most files a line may ask about: the launcher's lines ask a few dozen times, while a
+// foreign line of a hundred drive switches with 4 KB of words each would ask 200,000 times.
+constexpr std::size_t MaxQuestions = 4096;
+
 class Splitter {
 public:
     Splitter(const std::string& line, const FileExists& exists) : m_line(line), m_exists(exists), m_words(wordsOf(line)) {}
@@ -53,18 +61,18 @@ public:
     OptionLine split()
     {
         std::size_t first = 0;
-        while (first < m_words.size() && kindOf(text(first, first)) == Kind::None)
+        while (first < m_words.size() && kindOf(word(first)) == Kind::None)
             ++first;
         cartridges(first);
         for (std::size_t at = first; at < m_words.size();) {
-            const std::string name = text(at, at);
+            const std::string name(word(at));
             switch (kindOf(name)) {
             case Kind::Flag:
                 m_result.switches[name] = "";
                 ++at;
                 break;
             case Kind::Value:
-                m_result.switches[name] = at + 1 < m_words.size() ? text(at + 1, at + 1) : "";
+                m_result.switches[name] = at + 1 < m_words.size() ? std::string(word(at + 1)) : "";
                 at += 2;
                 break;
             case Kind::Path: {
@@ -80,7 +88,7 @@ public:
                                                       : PathValue::Place::Tape;
                 add(place, at + 1, last);
                 for (std::size_t stray = last + 1; stray < stop; ++stray)
-                    m_result.unknown.push_back(text(stray, stray));
+                    m_result.unknown.emplace_back(word(stray));
                 at = stop;
                 break;
             }
@@ -104,20 +112,29 @@ private:
             add(PathValue::Place::Slot2, 0, count - 1);
             return;
         }
-        const auto exists = [&](std::size_t from, std::size_t to) { return m_exists(text(from, to)); };
-        std::optional<std::size_t> slot1Exists;
+        // Which first words name an existing file, shortest first; each join grows the last.
+        std::vector<bool> slot1Exists(count, false);
+        std::string join;
+        for (std::size_t split = 1; split < count && length(0, split - 1) <= MaxPath; ++split) {
+            const std::size_t from = split == 1 ? m_words[0].begin : m_words[split - 2].end;
+            join.append(m_line, from, m_words[split - 1].end - from);
+            slot1Exists[split] = ask(join);
+        }
+        std::optional<std::size_t> firstSlot1;
         for (std::size_t split = 1; split < count; ++split) {
-            if (exists(0, split - 1) && exists(split, count - 1)) {
+            if (!slot1Exists[split])
+                continue;
+            if (existing(split, count - 1)) {
                 add(PathValue::Place::Slot1, 0, split - 1);
                 add(PathValue::Place::Slot2, split, count - 1);
                 return;
             }
-            if (!slot1Exists && exists(0, split - 1))
-                slot1Exists = split;
+            if (!firstSlot1)
+                firstSlot1 = split;
         }
-        if (slot1Exists && !exists(0, count - 1)) {
-            add(PathValue::Place::Slot1, 0, *slot1Exists - 1);
-            add(PathValue::Place::Slot2, *slot1Exists, count - 1);
+        if (firstSlot1 && !existing(0, count - 1)) {
+            add(PathValue::Place::Slot1, 0, *firstSlot1 - 1);
+            add(PathValue::Place::Slot2, *firstSlot1, count - 1);
             return;
         }
         add(PathValue::Place::Slot1, 0, count - 1);
@@ -125,17 +142,43 @@ private:
 
     std::size_t nextSwitch(std::size_t from) const
     {
-        while (from < m_words.size() && kindOf(text(from, from)) == Kind::None)
+        while (from < m_words.size() && kindOf(word(from)) == Kind::None)
             ++from;
         return from;
     }
 
-    std::optional<std::size_t> longestExisting(std::size_t from, std::size_t to) const
+    // The last word of the longest join from `from` up to `to` that names an existing file.
+    std::optional<std::size_t> longestExisting(std::size_t from, std::size_t to)
     {
-        for (std::size_t last = to + 1; last-- > from;)
-            if (m_exists(text(from, last)))
+        if (length(from, from) > MaxPath)
+            return std::nullopt;
+        std::size_t last = from;
+        while (last < to && length(from, last + 1) <= MaxPath)
+            ++last;
+        // Each shorter join is the longer one cut: one copy for all of them.
+        std::string join = text(from, last);
+        for (;; --last) {
+            if (ask(join))
                 return last;
-        return std::nullopt;
+            if (last == from)
+                return std::nullopt;
+            join.resize(m_words[last - 1].end - m_words[from].begin);
+        }
+    }
+
+    bool existing(std::size_t from, std::size_t to)
+    {
+        return length(from, to) <= MaxPath && ask(text(from, to));
+    }
+
+    // Whether `path` names an existing file; once the line has asked MaxQuestions times, no
+    // more does, and each place left takes all of its words.
+    bool ask(const std::string& path)
+    {
+        if (m_asked == MaxQuestions)
+            return false;
+        ++m_asked;
+        return m_exists(path);
     }
 
     void add(PathValue::Place place, std::size_t from, std::size_t to)
@@ -143,15 +186,23 @@ private:
         m_result.paths.push_back({place, text(from, to), m_words[from].begin, m_words[to].end});
     }
 
+    std::string_view word(std::size_t at) const
+    {
+        return std::string_view(m_line).substr(m_words[at].begin, m_words[at].end - m_words[at].begin);
+    }
+
+    std::size_t length(std::size_t from, std::size_t to) const { return m_words[to].end - m_words[from].begin; }
+
     // The line's bytes from word `from` to word `to`, blanks between them as they stand.
     std::string text(std::size_t from, std::size_t to) const
     {
-        return m_line.substr(m_words[from].begin, m_words[to].end - m_words[from].begin);
+        return m_line.substr(m_words[from].begin, length(from, to));
     }
 
     const std::string& m_line;
     const FileExists& m_exists;
     std::vector<Word> m_words;
+    std::size_t m_asked = 0;
     OptionLine m_result;
 };
 
@@ -173,14 +224,6 @@ OptionLine parseOptionLine(const std::string& line, const FileExists& exists)
 std::string firstLine(const std::string& bytes)
 {
     return bytes.substr(0, bytes.find_first_of("\r\n"));
-}
-
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace fern::bridge

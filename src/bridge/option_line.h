@@ -37,14 +37,14 @@ using FileExists = std::function<bool(const std::string& path)>;
 /// empty), the slot 2 path, then switches. A run of blanks is one separator. A path that holds
 /// blanks is rejoined from the words up to the next switch: the longest join that names an
 /// existing file, else all of those words; where two cartridge paths stand side by side the split
-/// at which both exist wins.
+/// at which both exist wins. A join longer than PATH_MAX is never asked about, nor anything once
+/// the line has asked 4,096 times, so the time is linear in the line's length.
 OptionLine parseOptionLine(const std::string& line, const FileExists& exists);
+
+/// The largest option file read: the launcher's line is short, but a foreign file's may be long.
+inline constexpr std::size_t OptionFileLimit = 1u << 20;
 
 /// The first line of an option file's bytes, without its line break.
 std::string firstLine(const std::string& bytes);
-
-/// The whole file at `path` (the option file, the machine file); nothing when it cannot be read,
-/// with errno saying why.
-std::optional<std::string> readFile(const std::string& path);
 
 } // namespace fern::bridge

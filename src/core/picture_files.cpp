@@ -11,7 +11,7 @@ namespace fern {
 PictureLoader::Result showPicture(Picture& picture, const std::string& file, PictureFormat format,
                                   const FileSystem& files, const PictureLoader& loader)
 {
-    auto content = files.read(file);
+    auto content = files.read(file, PictureFileLimit);
     if (!content)
         return PictureLoader::Result::CannotOpen;
     if (!loader.holds(*content, format))

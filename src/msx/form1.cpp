@@ -6,6 +6,7 @@
 #include "windows/tips_window.h"
 
 #include <chrono>
+#include <exception>
 
 namespace fern {
 
@@ -175,14 +176,17 @@ void TForm1::wireHandlers()
 void TForm1::FormCreate()
 {
     // One failing step must not cost the later ones: each is shown and the sequence goes on.
+    // Not only our own failures: a library's must not end the program before its window opens.
     const auto step = [this](auto&& action) {
         try {
             action();
             return true;
-        } catch (const Error& e) {
+        } catch (const std::exception& e) {
             m_seams.dialogs.error(e.what());
-            return false;
+        } catch (...) {
+            m_seams.dialogs.error("Unknown error");
         }
+        return false;
     };
     const std::string argument =
         m_arguments.empty() ? std::string() : absoluteArgument(m_arguments.front(), m_startDirectory);
@@ -205,7 +209,7 @@ void TForm1::FormCreate()
     CpuTypeLine = "Type    :" + std::to_string(m_cpu.type);
     m_media.CurrentMedium = slotatext.caption();
     step([this] { LoadknopClick(); });
-    m_identity.loadSetting();
+    step([this] { m_identity.loadSetting(); });
     const bool tableOpen = m_brain.tableOpen();
     if (tableOpen)
         step([this] { known.setCaption(std::to_string(m_brain.recordCount())); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ public:
     virtual bool isFile(const std::string& path) const = 0;
     /// True when `path` is a directory (links followed).
     virtual bool isDirectory(const std::string& path) const = 0;
-    /// The whole content, or nothing when the file cannot be opened or read.
-    virtual std::optional<std::string> read(const std::string& path) const = 0;
+    /// The whole content of the regular file at `path` (links followed) when it holds at most
+    /// `limit` bytes; nothing when it cannot be opened or read, is larger, or is no regular file
+    /// (a FIFO or a device is refused without waiting on it). Never throws but for memory.
+    virtual std::optional<std::string> read(const std::string& path, std::size_t limit) const = 0;
     /// Replaces the file whole: the bytes are written to a new file beside it, which is then
     /// renamed over it, so a crash or a full disk leaves the old file. A symbolic link is written
     /// through: the file at the end of its chain is replaced (or, for a dangling link, created)

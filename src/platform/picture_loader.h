@@ -1,11 +1,15 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <string>
 
 namespace fern {
 
 enum class PictureFormat { Bitmap, Icon };
+
+/// The largest picture file read: a full-screen true-colour bitmap is a few megabytes.
+inline constexpr std::size_t PictureFileLimit = 32u << 20;
 
 /// Checks a picture file's content before a picture control shows it.
 class PictureLoader {

@@ -1,13 +1,13 @@
 #include "platform/std_file_system.h"
 
+#include "platform/regular_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <fcntl.h>
@@ -30,17 +30,9 @@ bool StdFileSystem::isDirectory(const std::string& path) const
     return fs::is_directory(fs::path(path), ec);
 }
 
-std::optional<std::string> StdFileSystem::read(const std::string& path) const
+std::optional<std::string> StdFileSystem::read(const std::string& path, std::size_t limit) const
 {
-    if (isDirectory(path))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return readRegularFile(path, limit).bytes;
 }
 
 namespace {
@@ -155,7 +147,8 @@ std::vector<std::string> StdFileSystem::volumes() const
     std::vector<std::string> volumes{"/"};
     if (const char* home = std::getenv("HOME"); home && *home && isDirectory(home) && std::string(home) != "/")
         volumes.emplace_back(home);
-    if (const auto mounts = read("/proc/self/mounts")) {
+    // A mount table of a megabyte is thousands of mounts: more than a player browses.
+    if (const auto mounts = read("/proc/self/mounts", 1 << 20)) {
         for (auto& point : browsableMountPoints(*mounts))
             if (isDirectory(point) && std::find(volumes.begin(), volumes.end(), point) == volumes.end())
                 volumes.push_back(std::move(point));

@@ -10,6 +10,9 @@ namespace fern {
 
 namespace {
 
+// Our texts are a few kilobytes; a file of many megabytes would only freeze the viewer.
+constexpr std::size_t TextFileLimit = 8u << 20;
+
 /// `text` cut at its line ends (CR LF or LF); a line end at the very end starts no empty line.
 std::vector<std::string> linesOf(std::string_view text)
 {
@@ -36,7 +39,7 @@ Treader::Treader()
 void Treader::showFile(std::string caption, const FileSystem& files, const std::string& path)
 {
     reader.setCaption(std::move(caption));
-    const auto text = files.read(path);
+    const auto text = files.read(path, TextFileLimit);
     if (!text)
         throw cannotOpenFile(path);
     fmsxman.setLines(linesOf(*text));

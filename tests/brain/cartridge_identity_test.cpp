@@ -134,8 +134,8 @@ TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeThe
     started();
     EXPECT_FALSE(form->autoDetectType.checked());
     form->autoDetectType.click();
-    EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=1\r\n");
-    EXPECT_EQ(files.read(path("settings.CFG")), DefaultSettings);
+    EXPECT_EQ(files.files[path(DetectSettingsFile)], "DetectType=1\r\n");
+    EXPECT_EQ(files.files[path("settings.CFG")], DefaultSettings);
 
     // The next run starts with it on: the argument's type is selected before the lookup, so the
     // game added there stores it.
@@ -148,7 +148,7 @@ TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeThe
     EXPECT_EQ(dialogs.shown[0].text, "Game not found! Add to database?");
 
     form->autoDetectType.click();
-    EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=0\r\n");
+    EXPECT_EQ(files.files[path(DetectSettingsFile)], "DetectType=0\r\n");
 }
 
 TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereEachTypeCameFrom)

@@ -1,6 +1,8 @@
 // The emulator bridge as the program it is, on a scratch application directory whose path holds
-// a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox.
+// a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox;
+// and its option-line split on its own.
 #include "bridge/bridge.h"
+#include "bridge/option_line.h"
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
 
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,6 +238,68 @@ TEST_F(Bridge, AFailureIsLoggedAndEndsTheBridgeWithAnErrorStatus)
         EXPECT_EQ(log.rfind("Failed: ", 0), 0u) << c.name << ": " << log;
         for (const auto& part : c.reason)
             EXPECT_NE(log.find(fill(part)), std::string::npos) << c.name << ": " << part << " in " << log;
+    }
+}
+
+// An option or machine file that is no readable regular file ends the bridge as any failure does,
+// at once: a read error is no crash, and a device or a FIFO is not read from.
+TEST_F(Bridge, AFileThatCannotBeReadIsAFailureLikeAnyOther)
+{
+    const fs::path machines = app / "emulator" / "machines.txt";
+    const std::string line = "{G}game.rom -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0";
+    write(root / "long.CFG", std::string((1 << 20) + 1, ' '));
+    fs::create_directories(root / "folder.CFG");
+    ASSERT_EQ(::mkfifo((root / "fifo.CFG").c_str(), 0600), 0);
+    struct Case { std::string option; const char* machines; std::string reason; };
+    const Case cases[] = {
+        {(root / "folder.CFG").string(), nullptr, "(Is a directory)"},
+        {"/proc/self/mem", nullptr, "(Input/output error)"},
+        {(root / "long.CFG").string(), nullptr, "(File too large)"},
+        {"", "folder", "The machine file {A}emulator/machines.txt cannot be read (Is a directory)"},
+        {"", "/proc/self/mem", "The machine file {A}emulator/machines.txt cannot be read (Input/output error)"},
+        {"", "/dev/zero", "The machine file {A}emulator/machines.txt cannot be read (not a regular file)"},
+        {"/dev/zero", nullptr, "The option file /dev/zero cannot be read (not a regular file)"},
+        {(root / "fifo.CFG").string(), nullptr, "(not a regular file)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(machines);
+        if (c.machines && std::string(c.machines) == "folder")
+            fs::create_directories(machines);
+        else if (c.machines)
+            fs::create_symlink(c.machines, machines);
+        const std::string file = c.option.empty() ? optionFile(line) : "@" + c.option;
+        EXPECT_EQ(bridge({file}).status, 1) << file;
+        const std::string log = slurp(app / "emulator" / "bridge.log");
+        EXPECT_EQ(log.rfind("Failed: ", 0), 0u) << file << ": " << log;
+        EXPECT_NE(log.find(fill(c.reason)), std::string::npos) << c.reason << " in " << log;
+    }
+}
+
+// The option line is split in time linear in its length, however a foreign file fills it: the
+// whole dry run takes a quarter of a second in the debug build (the quadratic split took seconds
+// for each line), so the bound leaves room for a loaded machine and the sanitizers.
+TEST_F(Bridge, ALongOptionLineIsSplitInMilliseconds)
+{
+    std::string words;
+    for (int i = 0; i < 200 * 1024; ++i)
+        words += "a ";
+    // A hundred drive switches with 4 KB of words each: the most joins to ask the file system about.
+    std::string manyDrives;
+    for (int i = 0; i < 100; ++i)
+        manyDrives += " -diska " + words.substr(0, 4096);
+    const std::string drives = " -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0";
+    for (const std::string& line : {words + drives, "{G}x.rom" + drives + " -tape " + words,
+                                    " -diska " + words + "-diskb {A}disks/driveb.dsk -rom 0,0", manyDrives}) {
+        const std::string file = optionFile(line);
+        const auto started = std::chrono::steady_clock::now();
+        bridge({"--dry-run", file});
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, 3s) << line.substr(0, 40) << "…: "
+                            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        // However many places the line has, the file system is asked a few thousand times at most.
+        std::size_t asked = 0;
+        bridge::parseOptionLine(fill(line), [&asked](const std::string&) { return ++asked, false; });
+        EXPECT_LE(asked, 4096u) << line.substr(0, 40);
     }
 }
 

@@ -13,7 +13,15 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace fern::test {
 namespace {
@@ -143,6 +151,71 @@ TEST_F(EndToEnd, TheSynthesizerIsMadeReadyAfterTheWindowAndItsFailureIsToldOnce)
     });
     EXPECT_EQ(midi.prepares, 1);
     EXPECT_TRUE(paintedAtPrepare);
+}
+
+// Links to a file that fails to read or never ends, and a FIFO no one writes to: none of them may
+// end the program, feed it without end or hold its start. The settings are refused with the
+// error box; a detection setting that cannot be read counts as none, so detection is on.
+TEST_F(EndToEnd, OwnFilesThatAreNoReadableRegularFilesAreRefusedAtStartUp)
+{
+    const std::string cannotOpenSettings = "Cannot open file " + app.string() + "/settings.CFG";
+    const std::string cannotOpenTable = "Cannot open file " + app.string() + "/MSXDATA/gamedata.db";
+    struct Case { fs::path file; const char* target; std::vector<std::string> errors; };
+    const Case cases[] = {
+        {app / "settings.CFG", "/proc/self/mem", {cannotOpenSettings}},
+        {app / "settings.CFG", "/dev/zero", {cannotOpenSettings}},
+        {app / "settings.CFG", nullptr, {cannotOpenSettings}},
+        {app / "cartridge.CFG", "/proc/self/mem", {}},
+        {app / "cartridge.CFG", "/dev/zero", {}},
+        {app / "cartridge.CFG", nullptr, {}},
+        {app / "MSXDATA" / "gamedata.db", "/dev/zero", {cannotOpenTable}},
+        {app / "MSXDATA" / "gamedata.db", nullptr, {cannotOpenTable}},
+    };
+    for (const Case& c : cases) {
+        const fs::path kept = c.file.string() + ".kept";
+        if (fs::exists(c.file))
+            fs::rename(c.file, kept);
+        if (c.target)
+            fs::create_symlink(c.target, c.file);
+        else
+            ASSERT_EQ(::mkfifo(c.file.c_str(), 0600), 0);
+        dialogs.shown.clear();
+        bool shown = false;
+        run([&](TForm1& form, QMainWindow&) {
+            shown = true;
+            EXPECT_TRUE(form.autoDetectType.checked());
+        });
+        EXPECT_TRUE(shown) << c.file << " -> " << (c.target ? c.target : "FIFO");
+        EXPECT_EQ(dialogs.errors(), c.errors) << c.file << " -> " << (c.target ? c.target : "FIFO");
+        fs::remove(c.file);
+        if (fs::exists(kept))
+            fs::rename(kept, c.file);
+    }
+}
+
+// A cover is a file of the picture folder: a record naming a path elsewhere shows none.
+TEST_F(EndToEnd, ACoverNameHoldingAPathIsNotRead)
+{
+    fs::copy_file(app / "images" / "brain.bmp", app / "secret.bmp");
+    fs::create_directories(app / "images" / "covers");
+    fs::copy_file(app / "images" / "brain.bmp", app / "images" / "covers" / "knight.bmp");
+    for (const char* cover : {"../secret.bmp", "covers/knight.bmp"}) {
+        fs::remove(app / "MSXDATA" / "gamedata.db");
+        createGameTable((app / "MSXDATA" / "gamedata.db").string());
+        SqliteGameTable seed;
+        seed.open((app / "MSXDATA" / "gamedata.db").string());
+        seed.insert({"Rom", "Knightmare", "KNIGHT.ROM", "Konami 8kB", "512", "256", "MSX1", "Yes", "FM-PAC OFF",
+                     cover, "0"});
+        seed.close();
+        dialogs.shown.clear();
+        dialogs.answers = {true};
+        std::string shownCover;
+        run([&](TForm1& form, QMainWindow&) { shownCover = form.gamepic.file(); }, {(games / "KNIGHT.ROM").string()});
+        EXPECT_NE(std::find(dialogs.shown.begin(), dialogs.shown.end(), FakeDialogs::Shown{"message", "Cannot find image"}),
+                  dialogs.shown.end())
+            << cover;
+        EXPECT_EQ(fs::path(shownCover).filename(), "none.bmp") << cover;
+    }
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #include "platform/software_database.h"
 
 #include <deque>
+#include <cstdint>
 #include <functional>
+#include <ios>
 #include <map>
 #include <optional>
 #include <set>
@@ -274,10 +276,14 @@ public:
 
     bool isFile(const std::string& path) const override { return files.count(path) > 0; }
     bool isDirectory(const std::string& path) const override { return directories.count(trimmed(path)) > 0; }
-    std::optional<std::string> read(const std::string& path) const override
+    /// What a test put at `path`, whatever its size.
+    std::optional<std::string> read(const std::string& path) const { return read(path, SIZE_MAX); }
+    std::optional<std::string> read(const std::string& path, std::size_t limit) const override
     {
+        if (throwing.count(path))
+            throw std::ios_base::failure(path + ": a library's read error");
         const auto it = files.find(path);
-        if (it == files.end() || unreadable.count(path))
+        if (it == files.end() || unreadable.count(path) || it->second.size() > limit)
             return std::nullopt;
         return it->second;
     }
@@ -316,6 +322,7 @@ public:
     std::set<std::string> directories;
     std::set<std::string> others;     ///< broken links and the like
     std::set<std::string> unreadable; ///< files and directories that cannot be read
+    std::set<std::string> throwing;   ///< files whose read fails with an exception not of ours
     mutable int listings = 0;          ///< how many times a folder was read
     std::set<std::string> readOnly;   ///< files that cannot be replaced
     std::vector<std::string> volumeList;

@@ -153,6 +153,15 @@ TEST_F(StartUpSequence, MissingSettingsFileIsShownAndTheArgumentIsStillUsed)
     EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM -diska /FRONT/disks/drivea.dsk", 0), 0u);
 }
 
+TEST_F(StartUpSequence, AnyFailureEndsOnlyItsOwnStep)
+{
+    files.throwing = {path("settings.CFG"), path("cartridge.CFG")};
+    started({"/GAMES/KNIGHT.ROM"});
+    EXPECT_EQ(dialogs.errors().size(), 2u);
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/KNIGHT.ROM");
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/KNIGHT.ROM -diska /FRONT/disks/drivea.dsk", 0), 0u);
+}
+
 TEST_F(StartUpSequence, MissingMachinePictureIsShownOnceAndTheLineIsStillBuilt)
 {
     files.remove(path("images/msx2.bmp"));

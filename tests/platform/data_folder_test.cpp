@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,19 @@ TEST_F(DataFolder, ANewerTemplateReplacesOnlyWhatThePlayerLeftUnchanged)
     // The kept settings stay kept at every later start, the replaced file is not copied again.
     const TemplateRefresh later = refresh();
     EXPECT_TRUE(later.replaced.empty() && later.added.empty());
+}
+
+TEST_F(DataFolder, AManifestThatIsNoRegularFileKeepsEveryFileThere)
+{
+    write(shared / "settings.CFG", "new");
+    write(data / "settings.CFG", "the player's settings");
+    fs::create_directories(data);
+    fs::create_symlink("/dev/zero", data / TemplateManifestName);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(refresh().kept, std::vector<std::string>{"settings.CFG"});
+    // Read as a stream, the link fed one endless line until memory ran out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(read(data / "settings.CFG"), "the player's settings");
 }
 
 TEST_F(DataFolder, AFolderThatCannotBeMadeIsNamedInTheError)

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace fern {
 namespace {
@@ -75,7 +78,7 @@ TEST_F(RealFiles, ReplacingWritesWholeBytesAndLeavesNoTemporaryFile)
     const std::string path = (dir / "FERN.CFG").string();
     ASSERT_TRUE(files.writeReplacing(path, std::string("a\0b\r\n", 5)));
     ASSERT_TRUE(files.writeReplacing(path, "second\r\n"));
-    EXPECT_EQ(files.read(path), "second\r\n");
+    EXPECT_EQ(files.read(path, 1024), "second\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
@@ -84,7 +87,7 @@ TEST_F(RealFiles, AFailedReplaceLeavesTheOldFile)
     write("settings.CFG", "old");
     EXPECT_FALSE(files.writeReplacing((dir / "missing" / "settings.CFG").string(), "x"));
     EXPECT_FALSE(files.writeReplacing(dir.string(), "x")) << "a directory is no file";
-    EXPECT_EQ(files.read((dir / "settings.CFG").string()), "old");
+    EXPECT_EQ(files.read((dir / "settings.CFG").string(), 1024), "old");
 }
 
 TEST_F(RealFiles, ListingFollowsLinksAndMarksBrokenOnes)
@@ -103,8 +106,36 @@ TEST_F(RealFiles, ListingFollowsLinksAndMarksBrokenOnes)
     EXPECT_EQ(kinds["broken.rom"], DirEntry::Kind::Other);
     EXPECT_EQ(kinds["sub"], DirEntry::Kind::Directory);
     EXPECT_FALSE(files.list((dir / "nope").string()));
-    EXPECT_FALSE(files.read((dir / "nope").string()));
-    EXPECT_FALSE(files.read(dir.string()));
+    EXPECT_FALSE(files.read((dir / "nope").string(), 1024));
+    EXPECT_FALSE(files.read(dir.string(), 1024));
+}
+
+// Only a regular file within its limit is read: a link to a file that fails to read, a device that
+// never ends and a FIFO no one writes to are each refused at once, never thrown or waited on.
+TEST_F(RealFiles, ReadsOnlyARegularFileWithinItsLimit)
+{
+    namespace fs = std::filesystem;
+    write("four", "1234");
+    fs::create_symlink("/proc/self/mem", dir / "mem");
+    fs::create_symlink("/dev/zero", dir / "zero");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    struct Case { std::string path; std::size_t limit; std::optional<std::string> bytes; };
+    const Case cases[] = {
+        {(dir / "four").string(), 4, "1234"},
+        {(dir / "four").string(), 3, std::nullopt},
+        {(dir / "mem").string(), 1 << 20, std::nullopt},
+        {(dir / "zero").string(), 1 << 20, std::nullopt},
+        {(dir / "fifo").string(), 1 << 20, std::nullopt},
+        {(dir / "folder").string(), 1 << 20, std::nullopt},
+        {(dir / "gone").string(), 1 << 20, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(files.read(c.path, c.limit), c.bytes) << c.path << " up to " << c.limit;
+    // Files of /proc say they are empty and are not.
+    const auto mounts = files.read("/proc/self/mounts", 1 << 20);
+    ASSERT_TRUE(mounts);
+    EXPECT_NE(mounts->find(" / "), std::string::npos);
 }
 
 TEST_F(RealFiles, FindsFilesWithoutRegardToCaseOnDisk)

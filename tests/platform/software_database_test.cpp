@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -90,6 +91,36 @@ TEST_F(SoftwareDatabaseFile, AMissingOrBrokenFileIsSaidSoAndKnowsNothing)
         XmlSoftwareDatabase database(files, c.path, Parse::Ahead);
         EXPECT_EQ(database.state(), c.state) << c.path;
         EXPECT_FALSE(database.find("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
+    }
+}
+
+// A database written to blow a title up (an entity used thousands of times) neither eats the
+// memory nor hands a label more than a line of text.
+TEST_F(SoftwareDatabaseFile, AHostileDatabaseGivesNoHugeTitles)
+{
+    const auto database = [](std::size_t entity, int uses, const std::string& company) {
+        std::string body;
+        for (int i = 0; i < uses; ++i)
+            body += "&t;";
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE softwaredb [<!ENTITY t \"" + std::string(entity, 'T') +
+               "\">]>\n<softwaredb><software><title>" + body + "</title><company>" + company +
+               "</company><dump><rom><hash>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa</hash></rom></dump></software>"
+               "</softwaredb>\n";
+    };
+    struct Case { std::string bytes; State state; std::size_t title, company; };
+    const Case cases[] = {
+        {database(4000, 50000, "K"), State::Unreadable, 0, 0},
+        {database(100, 20000, std::string(300, 'C')), State::Ready, 200, 200},
+        {database(1, 3, "  Konami  "), State::Ready, 3, 6},
+    };
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        XmlSoftwareDatabase database(files, write("hostile.xml", c.bytes));
+        EXPECT_EQ(database.state(), c.state);
+        const auto dump = database.find("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        EXPECT_EQ(dump ? dump->title.size() : 0, c.title);
+        EXPECT_EQ(dump ? dump->company.size() : 0, c.company);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.bytes.size() << " bytes";
     }
 }
 

@@ -220,7 +220,7 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     EXPECT_EQ(find<QComboBox>("slota")->currentText(), "Konami4 8kB");
     automatic->trigger();
     EXPECT_TRUE(automatic->isChecked());
-    EXPECT_EQ(files.read("/app/cartridge.CFG"), "DetectType=1\r\n");
+    EXPECT_EQ(files.files["/app/cartridge.CFG"], "DetectType=1\r\n");
 }
 
 /// The file list after a re-read: nothing selected, nothing in slot 1, and the keyboard focus elsewhere.

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "platform/native/file_hash.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,7 +56,9 @@ using Manifest = std::map<std::string, Stamp>;
 Manifest readManifest(const fs::path& path)
 {
     Manifest manifest;
-    std::ifstream in(path, std::ios::binary);
+    // A line for each file of the template; what cannot be read (a link to a device, a FIFO)
+    // is no manifest, so every file there counts as the player's and is kept.
+    std::istringstream in(readRegularFile(path, 16u << 20).bytes.value_or(""));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);

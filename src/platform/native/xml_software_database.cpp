@@ -21,9 +21,45 @@ bool isSha1(const std::string& text)
            text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// openMSX's own database is about a megabyte.
+constexpr std::size_t DatabaseFileLimit = 32u << 20;
+// It declares no entities of its own; a document that does so only to blow a title up to
+// millions of characters is refused.
+constexpr int EntityExpansionLimit = 256;
+// Its titles and companies are a few dozen characters; each text is cut while it is read, so a
+// hostile one never reaches a label (whose layout would freeze on millions of characters).
+constexpr qsizetype TextLimit = 200;
+
+// The element's text, child elements' text included, trimmed and cut to TextLimit characters.
 std::string elementText(QXmlStreamReader& xml)
 {
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toStdString();
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (text.size() <= TextLimit) {
+                QStringView piece = xml.text();
+                // Leading blanks are trimmed away: they take no room.
+                while (text.isEmpty() && !piece.isEmpty() && piece.front().isSpace())
+                    piece = piece.mid(1);
+                text += piece.left(TextLimit + 1 - text.size());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    text = text.trimmed();
+    if (text.size() > TextLimit)
+        text.truncate(text[TextLimit - 1].isHighSurrogate() ? TextLimit - 1 : TextLimit);
+    return text.toStdString();
 }
 
 /// One ROM of a dump: its type and every SHA1 it is known by.
@@ -44,7 +80,7 @@ Rom readRom(QXmlStreamReader& xml)
             // Decided before the text is read: that ends the attributes' life.
             const auto algo = xml.attributes().value(QLatin1StringView("algo"));
             const bool sha1 = algo.isEmpty() || algo.compare(u"sha1", Qt::CaseInsensitive) == 0;
-            std::string hash = xml.readElementText().trimmed().toLower().toStdString();
+            std::string hash = QString::fromStdString(elementText(xml)).toLower().toStdString();
             if (sha1 && isSha1(hash))
                 rom.hashes.push_back(std::move(hash));
         } else {
@@ -114,10 +150,11 @@ std::shared_ptr<const XmlSoftwareDatabase::Content> XmlSoftwareDatabase::parse(c
     }
     content->state = State::Unreadable;
     // Read by its bytes: a QString path would lose a name that is not valid UTF-8.
-    const auto bytes = files.read(path);
+    const auto bytes = files.read(path, DatabaseFileLimit);
     if (!bytes)
         return content;
     QXmlStreamReader xml(QByteArray::fromStdString(*bytes));
+    xml.setEntityExpansionLimit(EntityExpansionLimit);
     if (!xml.readNextStartElement() || xml.name() != u"softwaredb")
         return content;
     while (xml.readNextStartElement()) {
