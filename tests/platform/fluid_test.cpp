@@ -93,7 +93,8 @@ protected:
         std::ifstream in(sound(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::vector<std::int16_t> out(bytes.size() / 2);
-        std::memcpy(out.data(), bytes.data(), out.size() * 2);
+        if (!out.empty()) // memcpy takes no null pointer, even for no bytes
+            std::memcpy(out.data(), bytes.data(), out.size() * 2);
         return out;
     }
     static double seconds(const std::vector<std::int16_t>& samples) { return samples.size() / 2 / 44100.0; }
