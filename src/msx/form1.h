@@ -43,9 +43,8 @@ struct SideForms {
     TSpace& space;
 };
 
-
 /// The main window.
-class TForm1 : public Form1Controls, private BrainHost {
+class TForm1 final : public Form1Controls, private BrainHost {
 public:
     static constexpr int Level1Height = 423;
     static constexpr int Level2Height = 516;
