@@ -5,10 +5,6 @@
 ; page's number into RAM at PROBES + page. A mapper forced onto it shows other bytes at 4000h,
 ; and the machine does not even find the cartridge.
 
-RSLREG: equ 0138h               ; A := the primary slot register
-ENASLT: equ 0024h               ; select slot A in the page of address H
-EXPTBL: equ 0FCC1h              ; per primary slot: 80h when it is expanded
-SLTTBL: equ 0FCC5h              ; per primary slot: its secondary slot register
 PROBES: equ 0D000h              ; one byte per page, FFh until its code ran
 DONE:   equ PROBES + 10h        ; AAh once both pages ran
 
@@ -18,31 +14,8 @@ DONE:   equ PROBES + 10h        ; AAh once both pages ran
         db "AB"
         dw start
         ds 4010h - $, 0
-start:  call RSLREG
-        rrca
-        rrca
-        and 3
-        ld e, a                 ; the primary slot of page 1
-        ld d, 0
-        ld hl, EXPTBL
-        add hl, de
-        ld a, (hl)
-        and 80h
-        or e
-        ld c, a
-        ld hl, SLTTBL
-        add hl, de
-        ld a, (hl)
-        and 0Ch                 ; the secondary slot of page 1
-        or c
-        ld h, 80h
-        call ENASLT
-        di
-        ld hl, PROBES
-        ld b, DONE - PROBES + 1
-clear:  ld (hl), 0FFh
-        inc hl
-        djnz clear
+start:
+        include "cartridge_start.asm"
         ld a, 0
         ld (PROBES), a
         call page2
