@@ -34,6 +34,10 @@ for size in 16x16 48x48 256x256 scalable; do
   ls "$share/icons/hicolor/$size/apps/$icon".* >/dev/null || fail "no $size icon $icon"
 done
 
+# The bridge is a program: it lives in libexec, and the template under share holds none.
+"$prefix/libexec/fern/fern-bridge" --version | grep -q '^fern-bridge ' || fail "no bridge in libexec/fern"
+if find "$share/fern" -type f -exec file -b {} + | grep -q '^ELF'; then fail "a program in share/fern"; fi
+
 export HOME=$work/home
 unset XDG_DATA_HOME
 mkdir -p "$HOME/games"
@@ -54,4 +58,5 @@ for name in settings.CFG MSXDATA/gamedata.db music/1.mid images/msx2.bmp disks/d
   [ -f "$data/$name" ] || fail "the data folder lacks $name"
 done
 [ ! -e "$share/fern/FERN.CFG" ] || fail "the program wrote into the installed template"
+[ ! -e "$data/emulator/fmsx-dos.exe" ] || fail "the data folder holds a copy of the bridge"
 echo "installed into $prefix; data folder made at first start"
