@@ -59,4 +59,11 @@ for name in settings.CFG MSXDATA/gamedata.db music/1.mid images/msx2.bmp disks/d
 done
 [ ! -e "$share/fern/FERN.CFG" ] || fail "the program wrote into the installed template"
 [ ! -e "$data/emulator/fmsx-dos.exe" ] || fail "the data folder holds a copy of the bridge"
+# The installed bridge serves the data folder it is told of: its machine file, not the template's.
+sed -i 's/^MSX2  50Hz C-BIOS_MSX2$/MSX2  50Hz C-BIOS_MSX2+/' "$data/emulator/machines.txt"
+printf '%s -diska %s -diskb %s -rom 0,0 -sq 5 -volume 15\r\n' "$HOME/games/My Game.rom" \
+  "$data/disks/drivea.dsk" "$data/disks/driveb.dsk" >"$data/FERN.CFG"
+"$prefix/libexec/fern/fern-bridge" --folder "$data/emulator/" --dry-run "@$data/FERN.CFG" >"$work/dry-run" 2>&1 ||
+  { cat "$work/dry-run" >&2; fail "the installed bridge refused the data folder's launch"; }
+grep -qx 'C-BIOS_MSX2+' "$work/dry-run" || { cat "$work/dry-run" >&2; fail "the bridge did not read the data folder's machine file"; }
 echo "installed into $prefix; data folder made at first start"
