@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Assembles one 128 KB test cartridge bank by bank with pasmo and joins the banks:
 #   cmake -DPASMO=… -DSOURCE=mapper_cartridge.asm -DMAPPER=1..4 -DOUTPUT=… -P mapper_cartridge.cmake
 # A 64 KB address space holds no 128 KB image, so each bank is its own assembly; the start code
