@@ -202,7 +202,7 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     QStringList options;
     for (QAction* item : view->menuBar()->actions().at(3)->menu()->actions())
         options << item->objectName() + " " + item->text();
-    EXPECT_EQ(options.mid(3), (QStringList{"useDetectedType Use detected cartridge type",
+    EXPECT_EQ(options.mid(4), (QStringList{"useDetectedType Use detected cartridge type",
                                            "autoDetectType Detect cartridge type automatically"}));
     auto* use = find<QAction>("useDetectedType");
     auto* automatic = find<QAction>("autoDetectType");
