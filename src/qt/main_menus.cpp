@@ -62,12 +62,11 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
     }
     // What runs, in the menu bar's free end: the window's heights stay as they are.
     auto* status = new QLabel;
-    status->setAccessibleName("Running game");
     status->setContentsMargins(0, 0, 6, 0);
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The bar lays its corner out once: room for a long game name from the start.
     status->setMinimumWidth(status->fontMetrics().averageCharWidth() * 56);
-    bind.label(form.runningLine, status);
+    bind.label(form.runningLine, status, "Running game");
     bar->setCornerWidget(status, Qt::TopRightCorner);
 }
 
