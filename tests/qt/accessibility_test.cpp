@@ -45,6 +45,16 @@ std::vector<Spoken> spokenTree(QWidget& window)
     return out;
 }
 
+/// The tree as a screen reader walks it, one node a line, for a person to read.
+void print(const std::vector<Spoken>& tree)
+{
+    const QMetaEnum roles = QAccessible::staticMetaObject.enumerator(QAccessible::staticMetaObject.indexOfEnumerator("Role"));
+    for (const Spoken& s : tree)
+        std::printf("%s%s [%s] name=\"%s\" value=\"%s\" description=\"%s\"\n", std::string(2 * s.depth, ' ').c_str(),
+                    roles.valueToKey(s.role), qPrintable(s.objectName), qPrintable(s.name), qPrintable(s.value),
+                    qPrintable(s.description));
+}
+
 /// A control a player uses or reads a value from, as opposed to its parts and plain captions.
 bool isControl(QAccessible::Role role)
 {
@@ -89,19 +99,6 @@ protected:
     }
 };
 
-TEST_F(Accessibility, DumpsTheTree)
-{
-    form->FileListBox1.select(0);
-    QApplication::processEvents();
-    if (!qEnvironmentVariableIsSet("FERN_DUMP_ACCESSIBILITY"))
-        GTEST_SKIP();
-    for (const Spoken& s : spokenTree(*view))
-        std::printf("%s%s [%s] name=\"%s\" value=\"%s\" description=\"%s\"\n", std::string(2 * s.depth, ' ').c_str(),
-                    qPrintable(QAccessible::staticMetaObject.enumerator(
-                        QAccessible::staticMetaObject.indexOfEnumerator("Role")).valueToKey(s.role)),
-                    qPrintable(s.objectName), qPrintable(s.name), qPrintable(s.value), qPrintable(s.description));
-}
-
 TEST_F(Accessibility, EveryControlAndValueIsNamedForWhatItIsAndNoTwoAlike)
 {
     // A label whose text changes as the player works shows a value; the others are captions.
@@ -115,8 +112,11 @@ TEST_F(Accessibility, EveryControlAndValueIsNamedForWhatItIsAndNoTwoAlike)
     form->Clear2.click();
     QApplication::processEvents();
 
+    const auto tree = spokenTree(*view);
+    if (qEnvironmentVariableIsSet("FERN_DUMP_ACCESSIBILITY"))
+        print(tree);
     std::map<QString, QString> seen;
-    for (const Spoken& s : spokenTree(*view)) {
+    for (const Spoken& s : tree) {
         const bool showsValue = s.label && !s.objectName.isEmpty() && before.count(s.objectName) &&
                                 before[s.objectName] != s.label->text();
         if (!isControl(s.role) && !showsValue)
