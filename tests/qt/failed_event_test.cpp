@@ -24,11 +24,7 @@ protected:
     FailedEvent()
     {
         files.volumeList = {"/"};
-        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp", "brain.bmp", "brainactive.bmp", "none.bmp"})
-            files.addFile(std::string("/app/images/") + picture, "BM");
-        files.addFile("/app/settings.CFG", "100000500000002615#10000\r\n");
-        for (int song = 1; song <= 72; ++song)
-            files.addFile("/app/music/" + std::to_string(song) + ".mid", "MThd");
+        addProgramFiles();
         files.addFile("/games/KNIGHT.ROM");
         files.addFile("/games/ZANAC.ROM");
     }
