@@ -180,7 +180,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
     // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
-    midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw Error(failure); })(); };
+    midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw reportedError(failure); })(); };
     launcher.onEnded = [post = pump.poster(), &form](int pid) { post([&form, pid] { form.emulatorEnded(pid); }); };
 
     // The creation steps, in the order in which the windows are created.

@@ -104,6 +104,7 @@ void TForm1::wireHandlers()
     Button7.onClick = [this] { Button7Click(); };
     Button8.onClick = [this] { Button8Click(); };
     Button2.onClick = [this] { Button2Click(); };
+    undoDelete.onClick = [this] { undoDeleteClick(); };
     DBNavigator.onClick = [this](Navigator::Key key) { DBNavigatorClick(key); };
 
     // options
@@ -185,7 +186,7 @@ void TForm1::FormCreate()
             action();
             return true;
         } catch (const std::exception& e) {
-            m_seams.dialogs.error(e.what());
+            m_seams.dialogs.error(e.what(), detailsOf(e));
         } catch (...) {
             m_seams.dialogs.error("Unknown error");
         }
@@ -262,6 +263,11 @@ void TForm1::showTip(std::vector<std::string> lines)
 void TForm1::loadPicture(Picture& picture, std::initializer_list<std::string_view> parts, PictureFormat format)
 {
     m_pictureFiles.load(picture, parts, format);
+}
+
+void TForm1::machineApplied()
+{
+    loadMachinePicture(computer.itemIndex());
 }
 
 void TForm1::loadMachinePicture(int index)

@@ -32,6 +32,7 @@ public:
     struct Shown {
         std::string kind; ///< "information", "confirm", "okcancel", "message", "error", "open"
         std::string text;
+        std::string details = {}; ///< behind an error box's details button
         bool operator==(const Shown&) const = default;
     };
 
@@ -47,7 +48,10 @@ public:
         return next();
     }
     void message(const std::string& text) override { shown.push_back({"message", text}); }
-    void error(const std::string& text) override { shown.push_back({"error", text}); }
+    void error(const std::string& text, const std::string& details = {}) override
+    {
+        shown.push_back({"error", text, details});
+    }
     std::optional<std::string> openFile(const OpenFileRequest& request) override
     {
         shown.push_back({"open", request.title});

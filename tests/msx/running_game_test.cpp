@@ -215,7 +215,7 @@ TEST_F(RunningGameTest, TheScreenBecomesANewBitmapThatTheSelectedGamesRecordName
     struct Case { Result result; std::string picture; bool writable; const char* error; };
     for (const auto& c : {Case{Result::Ok, "not a picture", true,
                                "Cannot save the picture: the emulator's screen picture cannot be read."},
-                          Case{Result::Ok, "\x89PNG", false, "Cannot save the picture: /FRONT/images/ZANAC3.bmp "
+                          Case{Result::Ok, "\x89PNG unwritten", false, "Cannot save the picture: /FRONT/images/ZANAC3.bmp "
                                                              "cannot be written."}}) {
         form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
         dialogs.shown.clear();

@@ -34,14 +34,7 @@ protected:
     Wiring()
     {
         files.volumeList = {"/"};
-        files.addFile("/app/images/msx1.bmp", "BM");
-        files.addFile("/app/images/msx2.bmp", "BM");
-        files.addFile("/app/images/msx2plus.bmp", "BM");
-        for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp"})
-            files.addFile(std::string("/app/images/") + picture, "BM");
-        files.addFile("/app/settings.CFG", "100000500000002615#10000\r\n");
-        for (int song = 1; song <= 72; ++song)
-            files.addFile("/app/music/" + std::to_string(song) + ".mid", "MThd");
+        addProgramFiles();
         files.addFile("/games/KNIGHT.ROM");
         files.addFile("/games/ZANAC.ROM");
         files.addDirectory("/games/konami");
@@ -203,7 +196,7 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     QStringList options;
     for (QAction* item : view->menuBar()->actions().at(3)->menu()->actions())
         options << item->objectName() + " " + item->text();
-    EXPECT_EQ(options.mid(3), (QStringList{"useDetectedType Use detected cartridge type",
+    EXPECT_EQ(options.mid(4), (QStringList{"useDetectedType Use detected cartridge type",
                                            "autoDetectType Detect cartridge type automatically"}));
     auto* use = find<QAction>("useDetectedType");
     auto* automatic = find<QAction>("autoDetectType");
