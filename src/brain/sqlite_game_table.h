@@ -55,8 +55,9 @@ public:
     /// How the table passes `milliseconds` while another program holds its file: the window's
     /// own lets it paint meanwhile. Without one the table sleeps.
     using Pause = std::function<void(int milliseconds)>;
+    static constexpr int BusyMilliseconds = 3000;
     /// `busyMilliseconds`: how long an operation waits for another program that holds the file.
-    explicit SqliteGameTable(int busyMilliseconds = 3000, Pause pause = {});
+    explicit SqliteGameTable(int busyMilliseconds = BusyMilliseconds, Pause pause = {});
     ~SqliteGameTable() override;
     SqliteGameTable(const SqliteGameTable&) = delete;
     SqliteGameTable& operator=(const SqliteGameTable&) = delete;

@@ -9,9 +9,23 @@ namespace fern {
 
 void EventGate::run(const std::function<void()>& event) const noexcept
 {
+    if (m_holds > 0) {
+        try {
+            m_kept.push_back(event);
+        } catch (...) {
+            // No memory to keep it: the event is lost, the handler that holds the gate goes on.
+        }
+        return;
+    }
+    execute(event);
+    runKept();
+}
+
+void EventGate::execute(const std::function<void()>& event) const noexcept
+{
+    ++m_running;
     try {
         event();
-        return;
     } catch (const std::exception& e) {
         try {
             m_dialogs.error(e.what());
@@ -23,6 +37,22 @@ void EventGate::run(const std::function<void()>& event) const noexcept
             m_dialogs.error("Unknown error");
         } catch (...) {
         }
+    }
+    --m_running;
+}
+
+void EventGate::release() const noexcept
+{
+    --m_holds;
+    runKept();
+}
+
+void EventGate::runKept() const noexcept
+{
+    while (m_holds == 0 && m_running == 0 && !m_kept.empty()) {
+        const std::function<void()> event = std::move(m_kept.front());
+        m_kept.pop_front();
+        execute(event);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 
 namespace fern {
@@ -11,10 +12,37 @@ class Dialogs;
 class EventGate {
 public:
     explicit EventGate(Dialogs& dialogs) : m_dialogs(dialogs) {}
+    /// Runs `event` now, or, while the gate is held, keeps it and runs it once the gate is let go
+    /// and the handler that held it has returned.
     void run(const std::function<void()>& event) const noexcept;
 
+    /// Keeps the events that arrive out of the forms while it lives.
+    class Hold {
+    public:
+        explicit Hold(const EventGate& gate) : m_gate(gate) { ++m_gate.m_holds; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { m_gate.release(); }
+
+    private:
+        const EventGate& m_gate;
+    };
+    /// For a wait inside a handler that lets the window paint: no other handler may run inside it.
+    [[nodiscard]] Hold hold() const { return Hold(*this); }
+    bool held() const { return m_holds > 0; }
+
 private:
+    void execute(const std::function<void()>& event) const noexcept;
+    void release() const noexcept;
+    /// Runs the kept events while nothing holds the gate and no handler runs.
+    void runKept() const noexcept;
+
     Dialogs& m_dialogs;
+    // The gate is handed around as const, as running an event changes nothing of the gate that
+    // its users see; these only follow the handlers in progress.
+    mutable int m_running = 0;
+    mutable int m_holds = 0;
+    mutable std::deque<std::function<void()>> m_kept;
 };
 
 } // namespace fern
