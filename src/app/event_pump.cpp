@@ -62,16 +62,20 @@ std::function<void(std::function<void()>)> EventPump::poster()
 
 void EventPump::paintOnly(int milliseconds)
 {
-    const auto held = m_gate.hold();
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const qint64 left = milliseconds - clock.elapsed();
-        if (left <= 0)
-            return;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
+    {
+        const auto held = m_gate.hold();
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            const qint64 left = milliseconds - clock.elapsed();
+            if (left <= 0)
+                break;
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
+        }
     }
+    // What was kept runs from the event loop: never here, inside the wait of whoever called.
+    QMetaObject::invokeMethod(this, [this] { m_gate.runKept(); }, Qt::QueuedConnection);
 }
 
 } // namespace fern

@@ -41,12 +41,6 @@ void EventGate::execute(const std::function<void()>& event) const noexcept
     --m_running;
 }
 
-void EventGate::release() const noexcept
-{
-    --m_holds;
-    runKept();
-}
-
 void EventGate::runKept() const noexcept
 {
     while (m_holds == 0 && m_running == 0 && !m_kept.empty()) {

@@ -12,9 +12,12 @@ class Dialogs;
 class EventGate {
 public:
     explicit EventGate(Dialogs& dialogs) : m_dialogs(dialogs) {}
-    /// Runs `event` now, or, while the gate is held, keeps it and runs it once the gate is let go
-    /// and the handler that held it has returned.
+    /// Runs `event` now, or, while the gate is held, keeps it for later: it runs when the handler
+    /// that held the gate returns, or at runKept.
     void run(const std::function<void()>& event) const noexcept;
+    /// Runs the events kept while the gate was held, unless it is held or a handler runs: for the
+    /// event loop, after a hold outside any handler (a wait at start-up).
+    void runKept() const noexcept;
 
     /// Keeps the events that arrive out of the forms while it lives.
     class Hold {
@@ -22,7 +25,7 @@ public:
         explicit Hold(const EventGate& gate) : m_gate(gate) { ++m_gate.m_holds; }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
-        ~Hold() { m_gate.release(); }
+        ~Hold() { --m_gate.m_holds; }
 
     private:
         const EventGate& m_gate;
@@ -33,9 +36,6 @@ public:
 
 private:
     void execute(const std::function<void()>& event) const noexcept;
-    void release() const noexcept;
-    /// Runs the kept events while nothing holds the gate and no handler runs.
-    void runKept() const noexcept;
 
     Dialogs& m_dialogs;
     // The gate is handed around as const, as running an event changes nothing of the gate that

@@ -144,6 +144,15 @@ TEST(EventPump, WhileTheGameTableWaitsForAnotherProgramTheWindowPaintsAndNoHandl
     pumpFor(50);
     EXPECT_NE(std::find(order.begin(), order.end(), "tick"), order.end()) << "the timer goes on afterwards";
 
+    // A wait outside any handler (at start-up): what came meanwhile runs later from the event loop.
+    timer.setRunning(false);
+    order.clear();
+    notice();
+    pump.paintOnly(20);
+    EXPECT_TRUE(order.empty()) << "nothing ran inside the wait";
+    pumpFor(20);
+    EXPECT_EQ(order, std::vector<std::string>{"notice"});
+
     sqlite3_close(holder);
     table.close();
     std::filesystem::remove_all(folder);
