@@ -151,7 +151,9 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
 
     QtDialogs qtDialogs(ApplicationTitle);
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
-    PosixProcessLauncher launcher;
+    // An installed copy's bridge lives outside the data folder, where no program belongs.
+    PosixProcessLauncher launcher(options.applicationDirectory.empty() ? installedBridge(executableDirectory()).value_or("")
+                                                                       : std::string());
     DesktopShell shell;
     MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;

@@ -102,7 +102,7 @@ void Brain::searchgame()
 {
     const std::string& medium = m_media.CurrentMedium;
     // A table that could not be opened was reported at start-up; picking a game must still work.
-    if (medium == "*.rom" || medium == "*.dsk" || !reopenBusyTable())
+    if (m_media.nothingSelected() || !reopenBusyTable())
         return;
     GameTable& table = m_seams.table;
     // The walk begins by moving to the first record, which posts an open edit: a key the player

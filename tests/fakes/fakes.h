@@ -144,6 +144,11 @@ public:
     }
     void send(const std::string& socket, const std::string& command, Done done) override
     {
+        // The question whether the machine has a drive is answered at once and not recorded.
+        if (command == "info commands diska") {
+            done(EmulatorReply{EmulatorReply::Result::Ok, driveCommand});
+            return;
+        }
         sent.push_back({socket, command});
         waiting.push_back(std::move(done));
     }
@@ -158,6 +163,8 @@ public:
     }
 
     std::map<int, std::string> sockets; ///< by process id
+    /// openMSX's answer to whether its machine has drive A: empty for a machine without drives.
+    std::string driveCommand = "diska";
     std::vector<Sent> sent;
     std::deque<Done> waiting;
     mutable int searches = 0;

@@ -186,6 +186,27 @@ TEST_F(RunningGameTest, AMachineWithoutADiskDriveIsNamedOnceAndGetsNoMoreDisks)
     EXPECT_EQ(emulator.sent.size(), 1u);
 }
 
+TEST_F(RunningGameTest, OnAMachineWithoutADriveTheStatusNamesTheCartridgeThatRunsAndItsCover)
+{
+    struct Case { const char* drive; const char* line; };
+    for (const Case& c : {Case{"diska", "Running: My Disk[1].dsk"}, Case{"", "Running: ZANAC.ROM (no disk drive)"}}) {
+        SCOPED_TRACE(c.drive);
+        emulator.driveCommand = c.drive;
+        started();
+        form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+        form->dropFile(DropTarget::DriveA, "/GAMES/My Disk[1].dsk");
+        launcher.nextPid = 4001;
+        form->startknop.click();
+        emulator.sockets[4001] = "/run/socket.4001";
+        tick();
+        EXPECT_EQ(form->runningLine.caption(), c.line);
+        EXPECT_EQ(form->takeCover.enabled(), c.drive == std::string("diska"));
+        // The cartridge picked again: the cover command follows the game that runs.
+        form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+        EXPECT_EQ(form->takeCover.enabled(), c.drive == std::string());
+    }
+}
+
 TEST_F(RunningGameTest, TheScreenBecomesANewBitmapThatTheSelectedGamesRecordNames)
 {
     launchZanac({{"Rom", "Zanac", "ZANAC.ROM", "", "", "", "MSX2", "", "", "none.bmp", ""}});

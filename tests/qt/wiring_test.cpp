@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -221,6 +222,24 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     automatic->trigger();
     EXPECT_TRUE(automatic->isChecked());
     EXPECT_EQ(files.files["/app/cartridge.CFG"], "DetectType=1\r\n");
+}
+
+TEST_F(Wiring, TheSameMapperItemPickedAgainMakesTheSlotsTypeThePlayers)
+{
+    files.addDirectory("/app/emulator");
+    find<QListWidget>("FileListBox1")->setCurrentRow(1);
+    find<QAbstractButton>("BitBtn1")->click();
+    const auto slot2From = [&] {
+        find<QAbstractButton>("startknop")->click();
+        const std::string launch = files.read("/app/emulator/launch.json").value_or("");
+        const auto from = launch.find("\"mapperFrom\": \"", launch.find("\"slot2\""));
+        return from == std::string::npos ? launch : launch.substr(from + 15, launch.find('"', from + 15) - from - 15);
+    };
+    EXPECT_EQ(slot2From(), "emulator") << "no software database: openMSX decides";
+    auto* slotb = find<QComboBox>("slotb");
+    // Qt says a pick of the item already shown too.
+    emit slotb->activated(slotb->currentIndex());
+    EXPECT_EQ(slot2From(), "player");
 }
 
 /// The file list after a re-read: nothing selected, nothing in slot 1, and the keyboard focus elsewhere.
