@@ -157,10 +157,11 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     DesktopShell shell;
     MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;
-    SqliteGameTable table;
     ParadoxImport oldTable;
     const EventGate gate(dialogs);
     EventPump pump(gate);
+    // While another program holds the table, the window still paints and takes no input.
+    SqliteGameTable table(SqliteGameTable::BusyMilliseconds, [&pump](int milliseconds) { pump.paintOnly(milliseconds); });
     OpenMsxControl emulator(pump.poster());
     // Told before the forms start: their own errors then say which files are missing.
     if (!folderProblem.empty())

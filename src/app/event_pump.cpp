@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace fern {
@@ -15,7 +17,10 @@ void EventPump::drive(Timer& model, Window& window)
 {
     auto* timer = new QTimer(this);
     timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, [this, &model] { m_gate.run([&model] { model.tick(); }); });
+    connect(timer, &QTimer::timeout, this, [this, &model] {
+        if (!m_gate.held())
+            m_gate.run([&model] { model.tick(); });
+    });
     // Since when the timer has been held back by its hidden window while it ran; invalid
     // otherwise. Time in which the timer was off is owed nothing.
     auto held = std::make_shared<QElapsedTimer>();
@@ -53,6 +58,24 @@ std::function<void(std::function<void()>)> EventPump::poster()
         QMetaObject::invokeMethod(
             pump, [pump, handler = std::move(handler)] { pump->m_gate.run(handler); }, Qt::QueuedConnection);
     };
+}
+
+void EventPump::paintOnly(int milliseconds)
+{
+    {
+        const auto held = m_gate.hold();
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            const qint64 left = milliseconds - clock.elapsed();
+            if (left <= 0)
+                break;
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
+        }
+    }
+    // What was kept runs from the event loop: never here, inside the wait of whoever called.
+    QMetaObject::invokeMethod(this, [this] { m_gate.runKept(); }, Qt::QueuedConnection);
 }
 
 } // namespace fern

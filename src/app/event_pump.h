@@ -30,6 +30,11 @@ public:
     /// The same for handlers made at the time of the notice: the returned function may be called
     /// from any thread and runs its handler on the event loop through the gate.
     std::function<void(std::function<void()>)> poster();
+    /// For a handler that has to wait (the game table for another program): lets the windows
+    /// paint for about `milliseconds` while no event enters the forms. The player's input waits in
+    /// the window system's queue, notices run after the handler, and timer ticks are skipped, as
+    /// a busy window would skip them.
+    void paintOnly(int milliseconds);
 
 private:
     const EventGate& m_gate;

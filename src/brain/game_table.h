@@ -15,6 +15,12 @@ public:
     TableInUse() : Error("The game table is in use by another program") {}
 };
 
+/// The store already has a record with the key of a record to be added or posted.
+class RecordExists : public Error {
+public:
+    explicit RecordExists(const std::string& key) : Error("The game table has a record for " + key + " already.") {}
+};
+
 /// The game table: records of eleven text fields (Field order), kept in ascending Mediumname
 /// order (bytes compared; a record without a key comes first; ties in insertion order), with one
 /// current record and an edit copy of it. Every failure throws Error with a text for the player.
@@ -52,14 +58,23 @@ public:
     /// Starts editing the current record; does nothing while editing already. Fails on an empty
     /// table.
     virtual void edit() = 0;
-    /// Sets a field of the record being edited: cut to the field's width in characters; Romtype
-    /// loses its trailing blanks; the empty text is no value. Starts editing when the record is
-    /// at rest.
+    /// Sets a field of the record being edited, as the program changes it: cut to the field's
+    /// width in characters; Romtype loses its trailing blanks; the empty text is no value. Starts
+    /// editing when the record is at rest.
     virtual void setField(Field field, const std::string& value) = 0;
+    /// Sets a field as the player types it into the record panel (cut like setField). What the
+    /// player typed stays in the edit copy until a post writes it or cancel drops it, also when a
+    /// post fails; the program's changes go when a post fails, so they are never written later.
+    virtual void typeField(Field field, const std::string& value) = 0;
+    /// The program's write into the current record: sets the field and writes it, with the other
+    /// changes the program has left in the edit copy, in one transaction; what the player typed
+    /// stays in the edit copy unwritten. Fails like post, and then the program's changes are gone.
+    virtual void writeField(Field field, const std::string& value) = 0;
     /// Writes the record being edited or inserted and keeps it current (rest state). When another
     /// program deleted the record or changed its key, the edit copy is dropped, the following
     /// record (else the preceding one) becomes current, and the post fails with "The game record
-    /// no longer exists; another program may have deleted it.". At rest it does nothing.
+    /// no longer exists; another program may have deleted it.". Fails with RecordExists, the edit
+    /// kept, when the record's key is one another record has. At rest it does nothing.
     virtual void post() = 0;
     /// Drops the edit copy or the unposted insert.
     virtual void cancel() = 0;
@@ -67,7 +82,8 @@ public:
     /// Fails like post, and removes nothing, when the record is not the one this table read.
     virtual void remove() = 0;
     /// Creates, writes and makes current a record whose first values.size() fields are `values`
-    /// (cut like setField), the others without value.
+    /// (cut like setField), the others without value. Refuses a record whose key another record
+    /// has (checked in the same transaction): that record becomes current, and RecordExists says so.
     virtual void insert(const std::vector<std::string>& values) = 0;
     /// Starts an empty record that becomes a record only when posted (the navigator's insert).
     virtual void insertEmpty() = 0;

@@ -2,6 +2,7 @@
 
 #include "brain/game_table.h"
 #include "core/paths.h"
+#include "core/scope_guard.h"
 #include "core/picture_files.h"
 #include "media/media_places.h"
 #include "msx/option_controls.h"
@@ -35,16 +36,20 @@ void Brain::addGame()
     showBrainState(true);
     showCover({"images", "none.bmp"});
     m_box.databaseline.setCaption(medium);
-    m_seams.table.insert({values.begin(), values.end()});
-    showRecord();
+    const AtScopeExit follow([this] { showRecord(); });
+    try {
+        m_seams.table.insert({values.begin(), values.end()});
+    } catch (const RecordExists& exists) {
+        // Another copy added the game meanwhile, or a cut name is taken: that record stays the one.
+        m_seams.dialogs.information(exists.what());
+    }
 }
 
 void Brain::writeBack(Field field, const std::string& value)
 {
-    m_seams.table.edit();
-    m_seams.table.setField(field, value);
-    m_seams.table.post();
-    showRecord();
+    // Written at once or not at all: a failed write leaves nothing behind for a later post.
+    const AtScopeExit follow([this] { showRecord(); });
+    m_seams.table.writeField(field, value);
 }
 
 void Brain::deleteGame()

@@ -110,6 +110,8 @@ void Brain::searchgame()
     // corrected in the record panel, or a record inserted with the navigator, is found like any.
     try {
         table.first();
+    } catch (const TableInUse&) {
+        throw; // the walk could not go on either
     } catch (const Error& error) {
         // The record under the edit is gone: said once, the edit with it, and the lookup goes on.
         if (table.state() != GameTable::State::Browse)
@@ -236,9 +238,7 @@ void Brain::found()
             showCover({"images", "none.bmp"});
         }
     } else {
-        table.edit();
-        table.setField(Field::Imagename, "none.bmp");
-        table.post();
+        table.writeField(Field::Imagename, "none.bmp");
         showCover({"Images", "none.bmp"});
     }
 

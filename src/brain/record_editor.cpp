@@ -68,7 +68,7 @@ void Brain::recordFieldEdited(Field field, const std::string& text)
         showRecord();
         return;
     }
-    table.setField(field, text);
+    table.typeField(field, text);
 }
 
 void Brain::navigatorClick(Navigator::Key key)

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -29,7 +30,33 @@ Error emptyTable() { return Error("The game table has no record."); }
 
 } // namespace
 
-SqliteGameTable::SqliteGameTable(int busyMilliseconds) : m_busyMilliseconds(busyMilliseconds) {}
+SqliteGameTable::SqliteGameTable(int busyMilliseconds, Pause pause)
+    : m_busyMilliseconds(busyMilliseconds), m_pause(std::move(pause))
+{
+}
+
+int SqliteGameTable::onBusy(void* opaque, int count)
+{
+    using namespace std::chrono;
+    auto& table = *static_cast<SqliteGameTable*>(opaque);
+    const auto now = steady_clock::now();
+    if (count == 0)
+        table.m_busySince = now;
+    const auto left = table.m_busyMilliseconds - duration_cast<milliseconds>(now - table.m_busySince).count();
+    if (left <= 0)
+        return 0;
+    // Short steps: the other program's commit is noticed soon, and the window paints in between.
+    const int step = static_cast<int>(std::min<long long>(left, 20));
+    try {
+        if (table.m_pause)
+            table.m_pause(step);
+        else
+            std::this_thread::sleep_for(milliseconds(step));
+    } catch (...) {
+        return 0; // nothing may be thrown through SQLite
+    }
+    return 1;
+}
 
 SqliteGameTable::~SqliteGameTable() = default;
 
@@ -79,7 +106,7 @@ void SqliteGameTable::open(const std::string& path)
         throw cannotOpenFile(path);
     }
     try {
-        sqlite3_busy_timeout(m_db.get(), m_busyMilliseconds);
+        sqlite3_busy_handler(m_db.get(), &SqliteGameTable::onBusy, this);
         checkLayout(path);
         if (sqlite3_exec(m_db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail();
@@ -98,6 +125,7 @@ void SqliteGameTable::open(const std::string& path)
             .priorBeforeNull = prepare(select + "WHERE Mediumname IS NULL AND rowid < ?2 ORDER BY rowid DESC LIMIT 1"),
             .lastWithoutKey = prepare(select + "WHERE Mediumname IS NULL ORDER BY rowid DESC LIMIT 1"),
             .keyed = prepare(select + "WHERE Mediumname = ?1 ORDER BY rowid LIMIT 1"),
+            .otherWithKey = prepare(select + "WHERE Mediumname = ?1 AND rowid <> ?2 ORDER BY rowid LIMIT 1"),
             .position = prepare("SELECT (SELECT count(*) FROM games WHERE Mediumname IS NULL)"
                                 " + (SELECT count(*) FROM games WHERE Mediumname < ?1)"),
             .insert = prepare("INSERT INTO games (" + columnList() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
@@ -194,7 +222,22 @@ void SqliteGameTable::dropEdit()
 {
     m_edit = {};
     m_changed = {};
+    m_typed = {};
+    m_programmed = {};
     m_state = State::Browse;
+}
+
+void SqliteGameTable::dropProgramChanges()
+{
+    for (std::size_t i = 0; i < FieldCount; ++i) {
+        if (!m_programmed[i])
+            continue;
+        m_edit[i] = m_typed[i] ? *m_typed[i] : m_state == State::Insert ? std::nullopt : m_record[i];
+        m_changed[i] = m_typed[i].has_value();
+        m_programmed[i] = false;
+    }
+    if (m_state == State::Edit && !modified())
+        dropEdit();
 }
 
 bool SqliteGameTable::modified() const
@@ -262,15 +305,30 @@ void SqliteGameTable::edit()
     m_state = State::Edit;
 }
 
-void SqliteGameTable::setField(Field field, const std::string& value)
+bool SqliteGameTable::change(Field field, const std::string& value)
 {
     edit();
     const auto index = static_cast<std::size_t>(field);
     auto stored = storedValue(field, value);
-    if (stored != m_edit[index]) {
-        m_edit[index] = std::move(stored);
-        m_changed[index] = true;
-    }
+    if (stored == m_edit[index])
+        return false;
+    m_edit[index] = std::move(stored);
+    m_changed[index] = true;
+    return true;
+}
+
+void SqliteGameTable::setField(Field field, const std::string& value)
+{
+    if (change(field, value))
+        m_programmed[static_cast<std::size_t>(field)] = true;
+}
+
+void SqliteGameTable::typeField(Field field, const std::string& value)
+{
+    change(field, value);
+    const auto index = static_cast<std::size_t>(field);
+    m_typed[index] = m_edit[index];
+    m_programmed[index] = false;
 }
 
 std::int64_t SqliteGameTable::insertRow(const Values& values)
@@ -282,40 +340,96 @@ std::int64_t SqliteGameTable::insertRow(const Values& values)
     return sqlite3_last_insert_rowid(database());
 }
 
+void SqliteGameTable::refuseTakenKey(const std::optional<std::string>& key, std::int64_t rowid)
+{
+    if (!key)
+        return;
+    Run run(*this, statements().otherWithKey);
+    if (run.bind(1, key).bind(2, rowid).step())
+        throw RecordExists(*key);
+}
+
+void SqliteGameTable::updateRow(const std::array<bool, FieldCount>& which)
+{
+    // Only these columns: another running copy's change to other fields survives.
+    std::string sql;
+    for (std::size_t i = 0; i < FieldCount; ++i)
+        if (which[i])
+            sql += (sql.empty() ? "UPDATE games SET " : ", ") + std::string(FieldNames[i]) + " = ?" + std::to_string(i + 1);
+    if (sql.empty())
+        return;
+    // The record this copy read: its id, which is never given again, and the key it had.
+    const Statement update = prepare(sql + " WHERE rowid = ?12 AND Mediumname IS ?13");
+    Run run(*this, update);
+    for (std::size_t i = 0; i < FieldCount; ++i)
+        if (which[i])
+            run.bind(static_cast<int>(i) + 1, m_edit[i]);
+    run.bind(12, *m_rowid).bind(13, m_record[KeyIndex]).step();
+    if (sqlite3_changes(database()) == 0)
+        lose();
+}
+
 void SqliteGameTable::post()
 {
     if (m_state == State::Browse)
         return;
-    Transaction transaction(*this);
-    std::int64_t rowid;
-    if (m_state == State::Insert) {
-        rowid = insertRow(m_edit);
-    } else {
-        rowid = *m_rowid;
-        if (modified()) {
-            // Only the changed columns: another running copy's change to other fields survives.
-            std::string sql;
-            for (std::size_t i = 0; i < FieldCount; ++i)
-                if (m_changed[i])
-                    sql += (sql.empty() ? "UPDATE games SET " : ", ") + std::string(FieldNames[i]) + " = ?" +
-                           std::to_string(i + 1);
-            // The record this copy read: its id, which is never given again, and the key it had.
-            const Statement update = prepare(sql + " WHERE rowid = ?12 AND Mediumname IS ?13");
-            Run run(*this, update);
-            for (std::size_t i = 0; i < FieldCount; ++i)
-                if (m_changed[i])
-                    run.bind(static_cast<int>(i) + 1, m_edit[i]);
-            run.bind(12, rowid).bind(13, m_record[KeyIndex]).step();
-            if (sqlite3_changes(database()) == 0)
-                lose();
+    try {
+        Transaction transaction(*this);
+        std::int64_t rowid;
+        if (m_state == State::Insert) {
+            refuseTakenKey(m_edit[KeyIndex], -1);
+            rowid = insertRow(m_edit);
+        } else {
+            rowid = *m_rowid;
+            if (m_edit[KeyIndex] != m_record[KeyIndex])
+                refuseTakenKey(m_edit[KeyIndex], rowid);
+            updateRow(m_changed);
         }
+        auto row = read(rowid);
+        if (!row)
+            lose();
+        transaction.commit();
+        makeCurrent(row);
+        dropEdit();
+    } catch (...) {
+        // Rolled back: what the program changed is not written later over a newer value.
+        dropProgramChanges();
+        throw;
     }
-    auto row = read(rowid);
-    if (!row)
-        lose();
-    transaction.commit();
-    makeCurrent(row);
-    dropEdit();
+}
+
+void SqliteGameTable::writeField(Field field, const std::string& value)
+{
+    setField(field, value);
+    if (m_state == State::Insert)
+        return post(); // the record is not in the file yet: it goes in whole
+    try {
+        Transaction transaction(*this);
+        std::array<bool, FieldCount> programmed{};
+        for (std::size_t i = 0; i < FieldCount; ++i)
+            programmed[i] = m_programmed[i] && m_changed[i];
+        if (m_edit[KeyIndex] != m_record[KeyIndex] && programmed[KeyIndex])
+            refuseTakenKey(m_edit[KeyIndex], *m_rowid);
+        updateRow(programmed);
+        auto row = read(*m_rowid);
+        if (!row)
+            lose();
+        transaction.commit();
+        makeCurrent(row);
+    } catch (...) {
+        dropProgramChanges();
+        throw;
+    }
+    // Written: the edit copy is the record again, with what the player typed over it.
+    for (std::size_t i = 0; i < FieldCount; ++i) {
+        if (m_programmed[i])
+            m_typed[i].reset();
+        m_programmed[i] = false;
+        m_edit[i] = m_typed[i] ? *m_typed[i] : m_record[i];
+        m_changed[i] = m_typed[i].has_value();
+    }
+    if (!modified())
+        dropEdit();
 }
 
 void SqliteGameTable::cancel() { dropEdit(); }
@@ -357,10 +471,24 @@ void SqliteGameTable::insert(const std::vector<std::string>& values)
     Values record;
     for (std::size_t i = 0; i < std::min(values.size(), FieldCount); ++i)
         record[i] = storedValue(static_cast<Field>(i), values[i]);
-    Transaction transaction(*this);
-    const auto row = read(insertRow(record));
-    transaction.commit();
-    makeCurrent(row);
+    std::optional<Row> existing;
+    {
+        // Looked for in the insert's own transaction: another copy may have added it a moment ago.
+        Transaction transaction(*this);
+        if (record[KeyIndex]) {
+            Run run(*this, statements().otherWithKey);
+            run.bind(1, record[KeyIndex]).bind(2, std::int64_t{-1});
+            existing = fetch(run);
+        }
+        if (!existing) {
+            const auto row = read(insertRow(record));
+            transaction.commit();
+            makeCurrent(row);
+            return;
+        }
+    }
+    makeCurrent(existing);
+    throw RecordExists(*record[KeyIndex]);
 }
 
 void SqliteGameTable::insertEmpty()

@@ -3,8 +3,10 @@
 #include "brain/game_table.h"
 
 #include <array>
+#include <chrono>
 #include <iterator>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +52,12 @@ std::optional<std::string> storedValue(Field field, const std::string& value);
 /// before records had ids gets them at open, its records kept.
 class SqliteGameTable : public GameTable {
 public:
+    /// How the table passes `milliseconds` while another program holds its file: the window's
+    /// own lets it paint meanwhile. Without one the table sleeps.
+    using Pause = std::function<void(int milliseconds)>;
+    static constexpr int BusyMilliseconds = 3000;
     /// `busyMilliseconds`: how long an operation waits for another program that holds the file.
-    explicit SqliteGameTable(int busyMilliseconds = 3000);
+    explicit SqliteGameTable(int busyMilliseconds = BusyMilliseconds, Pause pause = {});
     ~SqliteGameTable() override;
     SqliteGameTable(const SqliteGameTable&) = delete;
     SqliteGameTable& operator=(const SqliteGameTable&) = delete;
@@ -68,6 +74,8 @@ public:
     std::optional<std::string> field(Field field) const override;
     void edit() override;
     void setField(Field field, const std::string& value) override;
+    void typeField(Field field, const std::string& value) override;
+    void writeField(Field field, const std::string& value) override;
     void post() override;
     void cancel() override;
     void remove() override;
@@ -94,7 +102,7 @@ private:
     /// The statements, prepared once at open.
     struct Statements {
         Statement count, first, last, read, nextAfterKey, nextAfterNull, firstWithKey, priorBeforeKey,
-            priorBeforeNull, lastWithoutKey, keyed, position, insert, remove, begin, commit;
+            priorBeforeNull, lastWithoutKey, keyed, otherWithKey, position, insert, remove, begin, commit;
     };
 
     /// A row of the file: its rowid and its fields.
@@ -128,18 +136,35 @@ private:
     std::optional<Row> predecessor(const std::optional<std::string>& key, std::int64_t rowid);
     void makeCurrent(const std::optional<Row>& row);
     std::int64_t insertRow(const Values& values);
+    /// Writes the fields marked in `which` of the edit copy into the record this copy read.
+    void updateRow(const std::array<bool, std::size(FieldWidths)>& which);
+    /// Fails with RecordExists when a record other than `rowid` has `key`.
+    void refuseTakenKey(const std::optional<std::string>& key, std::int64_t rowid);
+    /// Sets a field of the edit copy; true when its value changed.
+    bool change(Field field, const std::string& value);
+    /// What a failed write leaves: the fields the program changed go back to what the player typed,
+    /// else to the record; an edit with nothing left ends.
+    void dropProgramChanges();
+    /// SQLite's busy handler: waits through `m_pause` until the busy time is up.
+    static int onBusy(void* table, int count);
     bool modified() const;
     void dropEdit();
     /// Posts a changed edit or insert, drops an unchanged one: what every move does first.
     void leaveRecord();
 
     int m_busyMilliseconds;
+    Pause m_pause;
+    std::chrono::steady_clock::time_point m_busySince;
     std::unique_ptr<sqlite3, DatabaseCloser> m_db;
     std::unique_ptr<Statements> m_statements;
     std::optional<std::int64_t> m_rowid;
     Values m_record;
     Values m_edit;
     std::array<bool, FieldCount> m_changed{};
+    /// Per field, what the player typed into it since the edit began, and whether the program
+    /// changed it since.
+    std::array<std::optional<std::optional<std::string>>, FieldCount> m_typed{};
+    std::array<bool, FieldCount> m_programmed{};
     State m_state = State::Browse;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // openMSX reads its console commands as Tcl: a file name goes in as one word with every
-// character that Tcl would read otherwise behind a backslash.
+// character that Tcl would read otherwise behind a backslash, and every control byte as an octal
+// escape (Tcl splits words at some of them, and the XML channel takes none of them raw).
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,15 @@ inline std::string tclWord(std::string_view text)
             word += '\\';
             word += c;
             break;
-        default: word += c;
+        default:
+            if (const auto byte = static_cast<unsigned char>(c); byte < 0x20 || byte == 0x7F) {
+                // Three octal digits always: Tcl ends an octal escape after three, whatever follows.
+                char escape[5];
+                std::snprintf(escape, sizeof escape, "\\%03o", byte);
+                word += escape;
+            } else {
+                word += c;
+            }
         }
     }
     return word;

@@ -53,4 +53,19 @@ inline std::string leadingNumber(std::string_view item)
     return std::string(item.substr(0, std::min(item.find_first_not_of("0123456789"), item.size())));
 }
 
+/// The beginning of `text` as a message box shows it: at most `lines` lines and `bytes` bytes,
+/// never cut inside a UTF-8 character, with an ellipsis where it was cut.
+inline std::string shownPart(std::string_view text, std::size_t lines = 12, std::size_t bytes = 600)
+{
+    std::size_t end = std::min(text.size(), bytes);
+    for (std::size_t i = 0, seen = 0; i < end; ++i)
+        if (text[i] == '\n' && ++seen == lines)
+            end = i;
+    if (end == text.size())
+        return std::string(text);
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "\xE2\x80\xA6";
+}
+
 } // namespace fern

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/paths.h"
 #include "core/tcl_word.h"
+#include "core/text.h"
 #include "media/media_places.h"
 #include "platform/process_launcher.h"
 #include "platform/running_emulator.h"
@@ -26,13 +27,14 @@ Error noDriveFor(const std::string& disk)
                  " cannot go into it. Disk games need a machine with a disk drive, named in emulator/machines.txt.");
 }
 
-// A failed command ends the handler with the error box: openMSX's own words for a refusal.
+// A failed command ends the handler with the error box: openMSX's own words for a refusal, as
+// much of them as a box can show.
 void throwUnlessOk(const EmulatorReply& reply)
 {
     if (reply.result == EmulatorReply::Result::NoAnswer)
-        throw Error("The game does not answer: " + reply.text);
+        throw Error("The game does not answer: " + shownPart(reply.text));
     if (reply.result == EmulatorReply::Result::Refused)
-        throw Error("openMSX: " + withoutLineEnd(reply.text));
+        throw Error("openMSX: " + shownPart(withoutLineEnd(reply.text)));
 }
 
 } // namespace

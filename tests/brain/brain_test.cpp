@@ -327,6 +327,87 @@ TEST_F(Brain, TheBrainButtonsDeleteRenameCoverAndLinkMusic)
     EXPECT_EQ(form->known.caption(), "1") << "deleting leaves the count as it was";
 }
 
+/// What another running copy of the program reads in the table's file.
+std::optional<std::string> inFile(const std::string& file, const std::string& key, Field field)
+{
+    SqliteGameTable other;
+    other.open(file);
+    EXPECT_TRUE(other.locate(key)) << key;
+    return other.field(field);
+}
+
+/// Another program in the middle of a write of its own, which holds the table's file.
+class Holder {
+public:
+    explicit Holder(const std::string& file, const char* sql)
+    {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &m_db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~Holder() { sqlite3_close(m_db); }
+    void commit() { EXPECT_EQ(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK); }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+TEST_F(Brain, AWriteThatFailedIsNeverWrittenLaterWhileThePlayersTypingStaysInThePanel)
+{
+    startWith({knight()});
+    pick("KNIGHT.ROM", {true}); // its empty track gets "0" in an open edit
+    {
+        Holder other(table.file(), "UPDATE games SET Track = '9' WHERE Mediumname = 'KNIGHT.ROM'");
+        form->songs().SongNumber = 4;
+        EXPECT_THROW(form->Button5.click(), TableInUse);
+        other.commit();
+    }
+    form->computer.choose(1);
+    EXPECT_EQ(inFile(table.file(), "KNIGHT.ROM", Field::MSXtype), "MSX2");
+    EXPECT_EQ(inFile(table.file(), "KNIGHT.ROM", Field::Track), "9") << "the other copy's newer song stays";
+
+    form->EditGamename.edit("Knightmare II"); // typed, not posted
+    {
+        Holder other(table.file(), "SELECT 1");
+        EXPECT_THROW(form->computer.choose(2), TableInUse);
+    }
+    EXPECT_EQ(form->EditGamename.text(), "Knightmare II") << "the player's typing stays in the panel";
+    EXPECT_EQ(form->EditMSXtype.text(), "MSX2");
+    form->Sram.choose(0);
+    EXPECT_EQ(inFile(table.file(), "KNIGHT.ROM", Field::Memory), "128");
+    EXPECT_EQ(inFile(table.file(), "KNIGHT.ROM", Field::Gamename), "Knightmare") << "written when the player posts";
+    form->DBNavigator.click(Navigator::Key::Post);
+    EXPECT_EQ(inFile(table.file(), "KNIGHT.ROM", Field::Gamename), "Knightmare II");
+    EXPECT_EQ(inFile(table.file(), "KNIGHT.ROM", Field::MSXtype), "MSX2") << "the failed machine is never written";
+}
+
+TEST_F(Brain, AGameTheTableHasAlreadyIsNotAddedTwice)
+{
+    const std::string longName = std::string(56, 'L') + ".ROM"; // its key is cut to 50 characters
+    files.addFile("/GAMES/" + longName);
+    struct Case { std::string game; bool otherCopyAdds; std::string key; };
+    for (const auto& c : {Case{"ZANAC.ROM", true, "ZANAC.ROM"}, Case{longName, false, longName.substr(0, 50)}}) {
+        table.reset();
+        startWith({});
+        if (!c.otherCopyAdds) {
+            pick(c.game, {true});
+            pick("KNIGHT.ROM");
+        }
+        // While "Game not found! Add to database?" is open here, another copy adds it.
+        dialogs.whileAsked = [&](const std::string& question) {
+            if (question == "Game not found! Add to database?" && c.otherCopyAdds)
+                table.seed({{"Rom", "Added by the other copy", c.game}});
+        };
+        pick(c.game, {true});
+        dialogs.whileAsked = {};
+        EXPECT_EQ(table.recordCount(), 1) << c.game;
+        EXPECT_EQ(dialogs.shown.back(), (FakeDialogs::Shown{"information", "The game table has a record for " + c.key + " already."}))
+            << ::testing::PrintToString(questions());
+        EXPECT_EQ(form->EditMediumname.text(), c.key) << "the record that is there is the current one";
+        EXPECT_EQ(form->known.caption(), "1");
+    }
+}
+
 TEST_F(Brain, TheNavigatorMovesEditsAndAsksBeforeDeleting)
 {
     startWith({knight("A.ROM"), knight("B.ROM")});

@@ -40,11 +40,24 @@ protected:
         table.close();
         fs::remove_all(dir);
     }
-    /// Adds records whose Mediumname is each key and whose Gamename numbers them in insertion order.
+    /// Adds records whose Mediumname is each key and whose Gamename numbers them in insertion order,
+    /// written straight into the file: a table from elsewhere may hold a key twice.
     void seed(const std::vector<Text>& keys)
     {
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            table.insert({"Rom", std::to_string(i), keys[i].value_or("")});
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            sqlite3_stmt* add = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO games (Gamemedium, Gamename, Mediumname) VALUES ('Rom', ?1, ?2)",
+                                         -1, &add, nullptr),
+                      SQLITE_OK);
+            sqlite3_bind_text(add, 1, std::to_string(i).c_str(), -1, SQLITE_TRANSIENT);
+            if (keys[i])
+                sqlite3_bind_text(add, 2, keys[i]->data(), static_cast<int>(keys[i]->size()), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(add), SQLITE_DONE);
+            sqlite3_finalize(add);
+        }
+        sqlite3_close(db);
     }
     /// The Gamename of every record, visited with next from the first.
     std::vector<std::string> walk()
@@ -311,6 +324,23 @@ TEST_F(GameTableFile, ACopyWritesOrRemovesOnlyTheRecordItReadNeverOneThatTookIts
         EXPECT_EQ(table.field(Field::Mediumname), c.key) << "the table stands on a record that exists";
         other.close();
         table.remove();
+    }
+}
+
+TEST_F(GameTableFile, AKeyTypedThatAnotherRecordHasIsRefusedAndTheTypingStays)
+{
+    table.insert({"Rom", "A", "a.rom"});
+    table.insert({"Rom", "B", "b.rom"});
+    for (const bool inserting : {false, true}) {
+        if (inserting)
+            table.insertEmpty();
+        table.typeField(Field::Mediumname, "a.rom");
+        EXPECT_THROW(table.post(), RecordExists) << inserting;
+        EXPECT_EQ(table.field(Field::Mediumname), "a.rom") << inserting;
+        EXPECT_EQ(table.state(), inserting ? GameTable::State::Insert : GameTable::State::Edit);
+        table.cancel();
+        EXPECT_EQ(table.recordCount(), 2);
+        EXPECT_EQ(stored(Field::Gamename, "b.rom"), "B");
     }
 }
 

@@ -40,6 +40,8 @@ public:
     bool confirm(const std::string& text) override
     {
         shown.push_back({"confirm", text});
+        if (whileAsked)
+            whileAsked(text);
         return next();
     }
     bool confirmOkCancel(const std::string& text) override
@@ -73,6 +75,8 @@ public:
     }
 
     std::deque<bool> answers;                   ///< Yes/OK is true; an empty queue answers No
+    /// Runs while a question is open: what another program does meanwhile.
+    std::function<void(const std::string& question)> whileAsked;
     std::deque<std::optional<std::string>> files; ///< what the open dialog returns
     std::vector<Shown> shown;
 

@@ -129,10 +129,24 @@ TEST_F(RunningGameTest, PauseAndContinueFollowTheGamesAnswerAndFailuresAreShownI
     EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM");
     EXPECT_EQ(commands(), (std::vector<std::string>{"set pause on", "set pause off"}));
 
-    struct Case { Result result; const char* text; const char* error; };
+    // A long refusal shows its beginning: a dozen lines, some 600 bytes, never half a character.
+    std::string manyLines, dozen;
+    for (int i = 0; i < 5000; ++i)
+        manyLines += "line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 12; ++i)
+        dozen += (i ? "\n" : "") + ("line " + std::to_string(i));
+    std::string accents, cutAccents;
+    for (int i = 0; i < 100000; ++i)
+        accents += "\xC3\xA9";
+    for (int i = 0; i < 299; ++i)
+        cutAccents += "\xC3\xA9";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    struct Case { Result result; std::string text; std::string error; };
     for (const auto& c : {Case{Result::NoAnswer, "no answer within 3 seconds",
                                "The game does not answer: no answer within 3 seconds"},
-                          Case{Result::Refused, "machine is busy\n", "openMSX: machine is busy"}}) {
+                          Case{Result::Refused, "machine is busy\n", "openMSX: machine is busy"},
+                          Case{Result::Refused, manyLines, "openMSX: " + dozen + ellipsis},
+                          Case{Result::Refused, "x" + accents, "openMSX: x" + cutAccents + ellipsis}}) {
         dialogs.shown.clear();
         form->resetGame.click();
         answer(c.result, c.text);

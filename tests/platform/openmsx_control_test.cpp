@@ -2,13 +2,17 @@
 // scratch folder: its answers, a refusal, a server that goes mid-reply or never answers.
 #include "platform/native/openmsx_control.h"
 
+#include "core/tcl_word.h"
+
 #include "saved_variable.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -16,8 +20,12 @@
 #include <mutex>
 #include <thread>
 
+#include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -88,7 +96,8 @@ private:
 
 class OpenMsxControlTest : public ::testing::Test {
 protected:
-    OpenMsxControlTest() : dir(test::scratchFolder("control")) {}
+    // Private, as openMSX keeps its socket folder.
+    OpenMsxControlTest() : dir(test::scratchFolder("control")) { fs::permissions(dir, fs::perms::owner_all); }
     ~OpenMsxControlTest() override { fs::remove_all(dir); }
     fs::path dir;
 };
@@ -99,7 +108,11 @@ TEST_F(OpenMsxControlTest, ReadsTheReplyPastLogAndUpdateMessagesAndSaysWhyThereI
         std::vector<std::string> pieces;
         EmulatorReply expected;
     };
+    // A refusal of a megabyte is read only so far: the worker and the error box stay quick.
+    const std::string opening = "<openmsx-output>\n<reply result=\"nok\">";
     const Case cases[] = {
+        {{opening + std::string(1 << 20, 'x') + "</reply>\n"},
+         {Result::Refused, std::string(64 * 1024 - opening.size(), 'x')}},
         {{"<openmsx-output>\n<log level=\"info\">&lt;reply&gt;</log>\n",
           "<update type=\"status\" name=\"paused\">true</update>\n<reply result=\"ok\">tr", "ue</reply>\n"},
          {Result::Ok, "true"}},
@@ -122,7 +135,8 @@ TEST_F(OpenMsxControlTest, ReadsTheReplyPastLogAndUpdateMessagesAndSaysWhyThereI
         }
         EXPECT_EQ(received, "<openmsx-control>\n<command>set pause on &amp; &lt;x&gt;</command>\n") << number;
         EXPECT_EQ(reply.result, c.expected.result) << number;
-        EXPECT_EQ(reply.text, c.expected.text) << number;
+        // Compared whole, shown only in part: one answer is a megabyte.
+        EXPECT_TRUE(reply.text == c.expected.text) << number << ": " << reply.text.size() << " bytes, " << reply.text.substr(0, 80);
     }
     const EmulatorReply nobody = exchangeWithOpenMsx((dir / "socket.0").string(), "reset", 2s);
     EXPECT_EQ(nobody.result, Result::NoAnswer);
@@ -167,6 +181,7 @@ TEST_F(OpenMsxControlTest, FindsOnlyThePlayersOwnSocketNamedForTheProcess)
     const fs::path folder = dir / (std::string("openmsx-") + ::getpwuid(::getuid())->pw_name);
     EXPECT_EQ(openMsxSocketFolder(), folder.string());
     fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all);
     const OpenMsxControl control([](std::function<void()>) {});
     const FakeServer ours(folder / "socket.41", {});
     const FakeServer strangers(folder / "socket.43", {});
@@ -180,6 +195,133 @@ TEST_F(OpenMsxControlTest, FindsOnlyThePlayersOwnSocketNamedForTheProcess)
         EXPECT_EQ(control.findSocket(43), std::nullopt);
     }
     EXPECT_EQ(control.findSocket(44), std::nullopt);
+}
+
+// A server in a child process that listens on `path` as user `uid`: it answers a command like
+// openMSX and tells by its exit status whether one reached it.
+class ChildServer {
+public:
+    ChildServer(const fs::path& path, uid_t uid) : m_path(path)
+    {
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        m_child = ::fork();
+        if (m_child == 0) {
+            // The peer's user is the one that listens.
+            if (uid != ::getuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+                ::_exit(2);
+            if (::listen(listener, 1) != 0 || ::write(ready[1], "r", 1) != 1)
+                ::_exit(2);
+            pollfd wait{listener, POLLIN, 0};
+            const int client = ::poll(&wait, 1, 5000) == 1 ? ::accept(listener, nullptr, nullptr) : -1;
+            std::string received;
+            char buffer[512];
+            ssize_t got = 0;
+            while (client >= 0 && received.find("</command>") == std::string::npos &&
+                   (got = ::recv(client, buffer, sizeof buffer, 0)) > 0)
+                received.append(buffer, static_cast<std::size_t>(got));
+            if (received.find("</command>") == std::string::npos)
+                ::_exit(0);
+            const char reply[] = "<openmsx-output>\n<reply result=\"ok\"></reply>\n";
+            ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            ::_exit(1);
+        }
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the server did not start";
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::close(listener);
+    }
+    /// Whether a command reached the server; it ends then.
+    bool commandReached()
+    {
+        // A connection of our own ends a wait for one that never came.
+        const int knock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        ::connect(knock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::close(knock);
+        int status = 0;
+        EXPECT_EQ(::waitpid(m_child, &status, 0), m_child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the server could not start as its user";
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    }
+
+private:
+    fs::path m_path;
+    pid_t m_child = -1;
+};
+
+TEST_F(OpenMsxControlTest, EachConnectionChecksTheSocketFolderAndThePeersUser)
+{
+    constexpr uid_t Nobody = 65534;
+    enum class Change { Nothing, FolderOpenToTheGroup, FolderOpenToAll, FolderGivenAway, PeerIsAnotherUser };
+    struct Case { Change change; const char* why; };
+    const Case cases[] = {
+        {Change::Nothing, nullptr},
+        {Change::FolderOpenToTheGroup, "is not the player's own, closed to other users"},
+        {Change::FolderOpenToAll, "is not the player's own, closed to other users"},
+        {Change::FolderGivenAway, "is not the player's own, closed to other users"},
+        {Change::PeerIsAnotherUser, "belongs to another user"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        // Only root can give a folder away or be another user.
+        if (::getuid() != 0 && (c.change == Change::FolderGivenAway || c.change == Change::PeerIsAnotherUser))
+            continue;
+        const fs::path folder = dir / ("openmsx-" + std::to_string(++number));
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        const fs::path socket = folder / "socket.7";
+        ChildServer server(socket, c.change == Change::PeerIsAnotherUser ? Nobody : ::getuid());
+        // After the socket was found: the folder changes under it.
+        if (c.change == Change::FolderOpenToTheGroup)
+            fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all);
+        if (c.change == Change::FolderOpenToAll)
+            fs::permissions(folder, fs::perms::all);
+        if (c.change == Change::FolderGivenAway) {
+            ASSERT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
+        }
+
+        const EmulatorReply reply = exchangeWithOpenMsx(socket, "reset", 2s);
+        EXPECT_EQ(server.commandReached(), c.why == nullptr) << number;
+        EXPECT_EQ(reply.result, c.why ? Result::NoAnswer : Result::Ok) << number;
+        if (c.why) {
+            EXPECT_NE(reply.text.find(c.why), std::string::npos) << reply.text;
+        }
+    }
+}
+
+TEST_F(OpenMsxControlTest, AFileNameReachesTclAsOneWordOfExactlyItsBytes)
+{
+    std::string everyAscii;
+    for (int c = 1; c < 0x80; ++c)
+        everyAscii += static_cast<char>(c);
+    // A vertical tab and a form feed split words; an octal escape must not take the digit after it.
+    for (const std::string& name : {everyAscii + "caf\xC3\xA9 \xE2\x82\xAC.dsk", std::string("My\vDisk\f1.dsk"),
+                                    std::string("\x01" "7\x7F" "0.dsk")}) {
+        // Tcl 8.6 as openMSX embeds it, reading the word as openMSX reads a console command.
+        const fs::path script = dir / "word.tcl";
+        test::writeFile(script, "fconfigure stdout -translation binary -encoding utf-8\nset word " + tclWord(name) +
+                                    "\nputs -nonewline $word\n");
+        FILE* tcl = ::popen(("tclsh -encoding utf-8 " + script.string() + " 2>&1").c_str(), "r");
+        ASSERT_NE(tcl, nullptr);
+        std::string read;
+        char buffer[512];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, tcl)) > 0;)
+            read.append(buffer, got);
+        EXPECT_EQ(::pclose(tcl), 0) << read;
+        EXPECT_EQ(read, name);
+        const std::string word = tclWord(name);
+        EXPECT_TRUE(std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            << "no control byte reaches the XML channel raw";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/tcl_word.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -28,6 +29,10 @@ struct OpenMsxControl::Alive {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// How much of openMSX's output one exchange reads: its replies to the launcher's commands are a
+/// line or two, and a peer that sends more must not hold the worker or the error box.
+constexpr std::size_t ReplyLimit = 64 * 1024;
 
 EmulatorReply noAnswer(std::string why)
 {
@@ -88,8 +93,9 @@ std::string unescaped(std::string_view text)
 }
 
 // The first complete <reply> in what openMSX has sent so far; nothing while it is incomplete.
-// Its <log> and <update> elements hold no "<reply", as their text is escaped.
-std::optional<EmulatorReply> replyIn(const std::string& received)
+// Its <log> and <update> elements hold no "<reply", as their text is escaped. When `cut`, no more
+// will be read: a reply begun counts with the text that came.
+std::optional<EmulatorReply> replyIn(const std::string& received, bool cut = false)
 {
     const auto open = received.find("<reply");
     if (open == std::string::npos)
@@ -103,9 +109,10 @@ std::optional<EmulatorReply> replyIn(const std::string& received)
     if (tag.back() == '/')
         return EmulatorReply{result, {}};
     const auto close = received.find("</reply>", tagEnd);
-    if (close == std::string::npos)
+    if (close == std::string::npos && !cut)
         return std::nullopt;
-    return EmulatorReply{result, unescaped(std::string_view(received).substr(tagEnd + 1, close - tagEnd - 1))};
+    const auto end = close == std::string::npos ? received.size() : close;
+    return EmulatorReply{result, unescaped(std::string_view(received).substr(tagEnd + 1, end - tagEnd - 1))};
 }
 
 class Connection {
@@ -144,6 +151,19 @@ std::string seconds(std::chrono::milliseconds timeout)
                              : std::to_string(count) + " ms";
 }
 
+/// Whether a folder is the player's own and closed to everybody else, as openMSX wants its socket
+/// folder: another user who may write into it could put a socket of their own in it.
+bool isPrivateFolder(const struct stat& folder)
+{
+    return S_ISDIR(folder.st_mode) && folder.st_uid == ::getuid() && (folder.st_mode & 077) == 0;
+}
+
+std::string parentOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string temporaryDirectory()
 {
     for (const char* name : {"TMPDIR", "TMP", "TEMP"})
@@ -163,12 +183,21 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
     if (socket.size() >= sizeof address.sun_path)
         return noAnswer("its control socket's path is too long: " + socket);
     std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
+    // Checked at each connection: the folder may have changed hands or mode since the socket was found.
+    const std::string folder = parentOf(socket);
+    if (struct stat st {}; ::lstat(folder.c_str(), &st) != 0 || !isPrivateFolder(st))
+        return noAnswer("its control folder " + folder + " is not the player's own, closed to other users");
     const Connection connection;
     if (connection.fd() < 0)
         return noAnswer(std::strerror(errno));
     // A local socket connects at once or not at all.
     if (::connect(connection.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return noAnswer("cannot connect to " + socket + " (" + std::strerror(errno) + ")");
+    // Whoever listens there: the player's own process, or no command goes out.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(connection.fd(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid())
+        return noAnswer("its control socket " + socket + " belongs to another user");
     if (!sendAll(connection.fd(), "<openmsx-control>\n<command>" + escaped(command) + "</command>\n"))
         return noAnswer(std::string("the command could not be sent (") + std::strerror(errno) + ")");
     std::string received;
@@ -187,7 +216,7 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
             return noAnswer(std::strerror(errno));
         if (ready == 0)
             continue;
-        const ssize_t got = ::recv(connection.fd(), buffer, sizeof buffer, 0);
+        const ssize_t got = ::recv(connection.fd(), buffer, std::min(sizeof buffer, ReplyLimit - received.size()), 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -195,6 +224,11 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
         if (got == 0)
             return noAnswer("it closed the connection before it answered");
         received.append(buffer, static_cast<std::size_t>(got));
+        if (received.size() >= ReplyLimit) {
+            if (auto reply = replyIn(received, true))
+                return *reply;
+            return noAnswer("its answer is longer than " + std::to_string(ReplyLimit / 1024) + " KB");
+        }
     }
 }
 
@@ -222,7 +256,7 @@ std::optional<std::string> OpenMsxControl::findSocket(int pid) const
     // Only the player's own: another account could put a socket of that name in a shared /tmp.
     struct stat dir {};
     struct stat st {};
-    if (::lstat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) || dir.st_uid != ::getuid() ||
+    if (::lstat(folder.c_str(), &dir) != 0 || !isPrivateFolder(dir) ||
         ::lstat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
         return std::nullopt;
     return socket;
