@@ -156,7 +156,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;
     SqliteGameTable table;
-    ParadoxImport oldTable;
+    ParadoxImport oldTable(options.paradoxReader.empty() ? paradoxReaderOf(executableDirectory())
+                                                         : options.paradoxReader);
     const EventGate gate(dialogs);
     EventPump pump(gate);
     OpenMsxControl emulator(pump.poster());
