@@ -84,7 +84,7 @@ void CartridgeIdentity::identify(const std::string& path, const std::string& nam
             m_from = MapperFrom::Database;
             line = softwareLineOf(*dump, need);
         } else {
-            line = guessLine(path, digest->size);
+            line = guessLine(*digest);
         }
         break;
     }
@@ -99,14 +99,14 @@ void CartridgeIdentity::identify(const std::string& path, const std::string& nam
     m_identifiedItem = m_controls.slota.itemIndex();
 }
 
-std::string CartridgeIdentity::guessLine(const std::string& path, std::uintmax_t size)
+std::string CartridgeIdentity::guessLine(const RomDigest& digest)
 {
     // No cartridge of the four types is larger than 4 MB (256 banks of 16 KB).
     constexpr std::uintmax_t LargestGuessed = 8u << 20;
     std::optional<mapper::Item> guess;
-    if (size > switches::LargestPlainRom && size <= LargestGuessed)
-        if (const auto bytes = m_files.read(path, static_cast<std::size_t>(LargestGuessed)))
-            guess = guessMapper(*bytes);
+    // The bytes the digest was taken of: the file is read once.
+    if (digest.size > switches::LargestPlainRom && digest.size <= LargestGuessed && !digest.bytes.empty())
+        guess = guessMapper(digest.bytes);
     if (!guess)
         return "Unknown cartridge - no guess";
     m_detected = *guess;

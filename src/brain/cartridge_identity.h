@@ -74,8 +74,9 @@ public:
     MapperFrom slot1MapperFrom() const;
 
 private:
-    /// The Brain box's line for a cartridge the database does not know, after guessing its type.
-    std::string guessLine(const std::string& path, std::uintmax_t size);
+    /// The Brain box's line for a cartridge the database does not know, after guessing its type
+    /// from the bytes its digest was taken of.
+    std::string guessLine(const RomDigest& digest);
 
     SoftwareDatabase& m_software;
     FileSystem& m_files;

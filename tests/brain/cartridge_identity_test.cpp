@@ -85,9 +85,11 @@ TEST_F(CartridgeIdentity, TheBrainBoxSaysWhatTheDatabaseKnowsAndTheLookupRunsAsB
     };
     for (const Case& c : cases) {
         table.reset();
-        files.addFile(Knight, c.bytes);
+        // The guess takes the bytes the digest was taken of: the file is read once.
+        files.addFile(Knight);
         software.databaseState = c.state;
         software.roms[Knight] = c.digest;
+        software.roms[Knight].bytes = c.bytes;
         started();
         form->firstShown();
         dialogs.shown.clear();
@@ -182,7 +184,7 @@ TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereE
                    "none.bmp", "0"}});
         files.addFile(path(DetectSettingsFile), c.automatic ? "DetectType=1\r\n" : "DetectType=0\r\n");
         files.addFile(Knight, c.bytes);
-        software.roms[Knight] = {128 * 1024, c.sha1};
+        software.roms[Knight] = {128 * 1024, c.sha1, c.bytes};
         started();
         form->firstShown();
         pick("KNIGHT.ROM", {c.yes});
