@@ -105,6 +105,8 @@ ReaderRun runReader(const std::string& reader, const std::string& path, const Re
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    // Descriptors the launcher holds open without close-on-exec are not the reader's business.
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     std::string program = reader;
     std::string table = path;
     char* arguments[] = {program.data(), table.data(), nullptr};

@@ -4,6 +4,7 @@
 // ever on some damaged tables.
 
 #include "brain/sqlite_game_table.h"
+#include "core/text.h"
 #include "platform/native/paradox_wire.h"
 
 // pxlib's header declares C functions without saying so.
@@ -24,13 +25,6 @@ extern "C" {
 namespace fern::paradox {
 
 namespace {
-
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return text;
-}
 
 /// Text in a code page to UTF-8. pxlib's own recoding gives a field's width in bytes to the
 /// result, which would cut a name whose accented letters take two bytes each.
@@ -123,9 +117,9 @@ char readTable(const std::string& path)
     std::vector<Column> columns;
     int offset = 0;
     for (int i = 0; i < count; ++i) {
-        const std::string name = lowered(fields[i].px_fname ? fields[i].px_fname : "");
+        const std::string name = fields[i].px_fname ? fields[i].px_fname : "";
         const auto* known = std::find_if(std::begin(FieldNames), std::end(FieldNames),
-                                         [&](const char* field) { return lowered(field) == name; });
+                                         [&](const char* field) { return equalsNoCase(field, name); });
         const auto field = static_cast<std::size_t>(known - std::begin(FieldNames));
         if (known == std::end(FieldNames) || fields[i].px_ftype != pxfAlpha ||
             std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.field == field; }))
