@@ -7,7 +7,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev lib
 # DOSBox for a player's own DOS emulator; pxlib reads an old Paradox game table.
 RUN_PACKAGES=(openmsx cbios dosbox pxlib1)
 # nasm builds the tests' own small DOS program; the desktop tools check the installed copy's files.
-TEST_PACKAGES=(libgtest-dev nasm desktop-file-utils appstream-util "${RUN_PACKAGES[@]}")
+# scripts/package makes and checks the Debian package with these.
+PACKAGE_PACKAGES=(dpkg-dev lintian file desktop-file-utils appstream)
+TEST_PACKAGES=(libgtest-dev nasm desktop-file-utils appstream-util file "${RUN_PACKAGES[@]}")
 
 # ensure_packages PACKAGE...: installs those that are not installed yet, with sudo when not root.
 ensure_packages() {

@@ -151,7 +151,9 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
 
     QtDialogs qtDialogs(ApplicationTitle);
     Dialogs& dialogs = options.dialogs ? *options.dialogs : qtDialogs;
-    PosixProcessLauncher launcher;
+    // An installed copy's bridge lives outside the data folder, where no program belongs.
+    PosixProcessLauncher launcher(options.applicationDirectory.empty() ? installedBridge(executableDirectory()).value_or("")
+                                                                       : std::string());
     DesktopShell shell;
     MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;
@@ -179,7 +181,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
     // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
-    midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw Error(failure); })(); };
+    midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw reportedError(failure); })(); };
     launcher.onEnded = [post = pump.poster(), &form](int pid) { post([&form, pid] { form.emulatorEnded(pid); }); };
 
     // The creation steps, in the order in which the windows are created.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fern {
 
@@ -32,6 +33,8 @@ public:
     virtual void linecreate() = 0;
     /// The renaming box appeared (Enter then stores the name) or went (Enter launches again).
     virtual void renamingShown(bool shown) = 0;
+    /// A known game's settings selected another machine: its picture follows.
+    virtual void machineApplied() = 0;
 
 protected:
     ~BrainHost() = default;
@@ -78,9 +81,14 @@ public:
 
     /// The Brain box's buttons, on the record of the selected medium only.
     void deleteGame();
+    /// Brings the record deleted last in this run back as the current record, unless a record
+    /// with its key was added since (that is said, and nothing restored).
+    void undoDelete();
     void startRenaming();
     void storeName();
-    void chooseCover();
+    /// The cover button's question: after checkforinput, the picture file the player chose;
+    /// nothing when the record is not the selected medium's or the player cancelled.
+    std::optional<std::string> askForCover();
     /// The picture `imagename` of the images folder becomes the cover of the current record, as
     /// the cover step stores a chosen file: Imagename written and the cover shown.
     void useCover(const std::string& imagename);
@@ -126,6 +134,8 @@ private:
     bool m_tableOpen = false;
     /// Another program held the table when it was to be opened.
     bool m_tableWasBusy = false;
+    /// The fields of the record deleted last, for undoDelete; empty when there is none.
+    std::vector<std::string> m_deleted;
 };
 
 } // namespace fern

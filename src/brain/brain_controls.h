@@ -38,6 +38,8 @@ struct BrainBoxControls : ControlGroup {
     Button Button2{*this, "Button2", "delete"};
     /// The game's cover, shown in the "Selected MSX Configuration" group.
     Picture gamepic{*this, "gamepic"};
+    /// The Options menu's item that brings the last deleted record back; enabled while there is one.
+    MenuItem undoDelete{*this, "undoDelete", "&Undo delete"};
 };
 
 struct RecordPanelControls : ControlGroup {
@@ -60,7 +62,8 @@ struct RecordPanelControls : ControlGroup {
     Navigator DBNavigator{*this, "DBNavigator"};
 
     /// The cover dialog.
-    OpenFileRequest OpenDialog1{"Select image from game", "BMP", "*.bmp", "bmp", ""};
+    OpenFileRequest OpenDialog1{
+        "Select image from game", {{"BMP", "*.bmp"}, {"PNG", "*.png"}, {"JPEG", "*.jpg *.jpeg"}}, "bmp", ""};
 };
 
 } // namespace fern

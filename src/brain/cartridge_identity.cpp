@@ -56,16 +56,10 @@ std::string softwareLineOf(const SoftwareDump& dump, MapperNeed need)
     return line;
 }
 
-void CartridgeIdentity::identify(const std::string& path, const std::string& name)
+CartridgeIdentity::Found CartridgeIdentity::examine(const std::string& path, std::string& line)
 {
-    // The file list's marker: slot 1 holds nothing.
-    if (path.empty() || name == "*.rom") {
-        forget();
-        return;
-    }
-    m_detected = -1;
-    m_from = MapperFrom::Player;
-    std::string line;
+    // Until a type is found, openMSX's own detection decides.
+    Found found{MapperFrom::Emulator};
     switch (m_software.state()) {
     case SoftwareDatabase::State::Missing:
         line = "Software database missing";
@@ -79,27 +73,67 @@ void CartridgeIdentity::identify(const std::string& path, const std::string& nam
         } else if (const auto dump = digest->sha1.empty() ? std::nullopt : m_software.find(digest->sha1)) {
             const MapperNeed need = mapperNeed(dump->type, digest->size);
             if (need.kind == MapperNeed::Kind::Item)
-                m_detected = need.item;
+                found.detected = need.item;
             // openMSX knows this cartridge: its own type applies, also one outside the six.
-            m_from = MapperFrom::Database;
+            found.from = MapperFrom::Database;
             line = softwareLineOf(*dump, need);
         } else {
-            line = guessLine(*digest);
+            line = guessLine(*digest, found);
         }
         break;
     }
-    m_controls.softwareLine.setCaption(line);
-    // The name line may come to name a disk image: the hint says which file it speaks of.
-    const std::string hint = name + ": " + line;
-    m_controls.softwareLine.setHint(hint);
-    m_controls.databaseline.setHint(hint);
-    m_controls.useDetectedType.setEnabled(m_detected >= 0);
-    if (m_controls.autoDetectType.checked() && m_detected >= 0)
-        m_controls.slota.setItemIndex(m_detected);
-    m_identifiedItem = m_controls.slota.itemIndex();
+    return found;
 }
 
-std::string CartridgeIdentity::guessLine(const RomDigest& digest)
+void CartridgeIdentity::identify(const std::string& path, const std::string& name)
+{
+    if (path.empty()) {
+        forget();
+        return;
+    }
+    std::string line;
+    Found found = examine(path, line);
+    m_name = name;
+    showLine(line);
+    m_controls.useDetectedType.setEnabled(found.detected >= 0);
+    if (m_controls.autoDetectType.checked() && found.detected >= 0)
+        m_controls.slota.setItemIndex(found.detected);
+    found.listItem = m_controls.slota.itemIndex();
+    m_found[0] = found;
+}
+
+void CartridgeIdentity::identifySlot2(const std::string& path)
+{
+    std::string line;
+    m_found[1] = path.empty() ? Found{} : examine(path, line);
+    m_found[1].listItem = m_controls.slotb.itemIndex();
+}
+
+void CartridgeIdentity::moveDown()
+{
+    m_found[1] = m_found[0];
+    m_found[1].chosen = false;
+    m_found[1].listItem = m_controls.slotb.itemIndex();
+    forget();
+}
+
+void CartridgeIdentity::showLine(const std::string& line)
+{
+    m_controls.softwareLine.setCaption(line);
+    // The name line may come to name a disk image: the hint says which file it speaks of.
+    const std::string hint = m_name + ": " + line;
+    m_controls.softwareLine.setHint(hint);
+    m_controls.databaseline.setHint(hint);
+}
+
+std::string CartridgeIdentity::noGuessLine() const
+{
+    // Only while detection is on does the emulator choose; else the slot's list does.
+    return m_controls.autoDetectType.checked() ? "Unknown cartridge - no guess, openMSX decides"
+                                               : "Unknown cartridge - no guess";
+}
+
+std::string CartridgeIdentity::guessLine(const RomDigest& digest, Found& found)
 {
     // No cartridge of the four types is larger than 4 MB (256 banks of 16 KB).
     constexpr std::uintmax_t LargestGuessed = 8u << 20;
@@ -107,42 +141,62 @@ std::string CartridgeIdentity::guessLine(const RomDigest& digest)
     // The bytes the digest was taken of: the file is read once.
     if (digest.size > switches::LargestPlainRom && digest.size <= LargestGuessed && !digest.bytes.empty())
         guess = guessMapper(digest.bytes);
-    if (!guess)
-        return "Unknown cartridge - no guess";
-    m_detected = *guess;
-    m_from = MapperFrom::Guess;
+    if (!guess) {
+        found.noGuess = true;
+        return noGuessLine();
+    }
+    found.detected = *guess;
+    found.from = MapperFrom::Guess;
     return "Unknown cartridge - guessed " + rowOf(optionTable(), "slota").recordText(*guess);
 }
 
-MapperFrom CartridgeIdentity::slot1MapperFrom() const
+LaunchFacts::Slot CartridgeIdentity::launchSlot(int slot, std::string path) const
 {
-    if (!m_controls.autoDetectType.checked() || m_controls.slota.itemIndex() != m_identifiedItem)
-        return MapperFrom::Player;
-    if (m_from == MapperFrom::Guess && m_identifiedItem != m_detected)
-        return MapperFrom::Player;
-    return m_from;
+    const Combo& list = slot == 0 ? m_controls.slota : m_controls.slotb;
+    const Found& found = m_found[static_cast<std::size_t>(slot)];
+    if (!m_controls.autoDetectType.checked() || found.from == MapperFrom::Player || found.chosen ||
+        list.itemIndex() != found.listItem)
+        return {std::move(path), MapperFrom::Player, list.itemIndex()};
+    return {std::move(path), found.from, found.detected};
+}
+
+void CartridgeIdentity::chosen(int slot)
+{
+    m_found[static_cast<std::size_t>(slot)].chosen = true;
 }
 
 void CartridgeIdentity::forget()
 {
-    m_detected = -1;
-    m_from = MapperFrom::Player;
+    m_found[0] = {};
+    m_name.clear();
     m_controls.softwareLine.setCaption("");
     m_controls.softwareLine.setHint("");
     m_controls.databaseline.setHint("");
     m_controls.useDetectedType.setEnabled(false);
 }
 
+void CartridgeIdentity::forgetSlot2()
+{
+    m_found[1] = {};
+}
+
 void CartridgeIdentity::useDetectedType()
 {
-    if (m_detected >= 0)
-        m_controls.slota.choose(m_detected);
+    Found& found = m_found[0];
+    if (found.detected < 0)
+        return;
+    m_controls.slota.choose(found.detected);
+    // The detected type in use is the detection's, not a choice of the player's own.
+    found.chosen = false;
+    found.listItem = m_controls.slota.itemIndex();
 }
 
 void CartridgeIdentity::switchAutomatic()
 {
     MenuItem& item = m_controls.autoDetectType;
     item.setChecked(!item.checked());
+    if (m_found[0].noGuess)
+        showLine(noGuessLine());
     const std::string path = m_paths.find(m_files, {DetectSettingsFile});
     if (!m_files.writeReplacing(path, std::string("DetectType=") + (item.checked() ? "1" : "0") + "\r\n"))
         throw cannotCreateFile(path);

@@ -8,6 +8,7 @@
 #include "msx/launch_file.h"
 #include "platform/software_database.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,45 +49,76 @@ struct IdentityControls {
     MenuItem& autoDetectType;
     /// The mapper list of slot 1, where a detected type is selected.
     Combo& slota;
+    /// The mapper list of slot 2, which detection never changes: its item is the player's.
+    Combo& slotb;
 };
 
-/// The identification of the cartridge in slot 1, and the player's choice to use what it finds.
+/// The identification of the cartridges in slots 1 and 2, and the player's choice to use what it
+/// finds. From a cartridge's identification until the player selects an item in that slot's list,
+/// the slot's type is the detected one while automatic detection is on.
 class CartridgeIdentity {
 public:
     CartridgeIdentity(SoftwareDatabase& software, FileSystem& files, const AppPaths& paths, IdentityControls controls)
         : m_software(software), m_files(files), m_paths(paths), m_controls(controls) {}
 
-    /// Looks the cartridge `path` (shown as `name`) up in the software database and shows what it
-    /// knows; a cartridge the database does not know gets a guess from its code. With automatic
-    /// detection on, selects the detected or guessed mapper type in slota (no handler runs). An
-    /// empty path, or the file list's mask as the name, is no cartridge.
+    /// Looks the cartridge `path` of slot 1 (shown as `name`) up in the software database and
+    /// shows what it knows; a cartridge the database does not know gets a guess from its code.
+    /// With automatic detection on, selects the detected or guessed mapper type in slota (no
+    /// handler runs). An empty path is no cartridge.
     void identify(const std::string& path, const std::string& name);
+    /// Identifies the cartridge `path` put straight into slot 2, without a word: the Brain box
+    /// speaks of slot 1, and slotb keeps its item.
+    void identifySlot2(const std::string& path);
+    /// Slot 1's cartridge went to slot 2: its identification goes with it, and slot 1 has none.
+    void moveDown();
     /// Slot 1 holds no cartridge any more: nothing is detected.
     void forget();
+    /// Slot 2 holds no cartridge any more.
+    void forgetSlot2();
+    /// The player selected an item in the list of slot `slot` (0 or 1), the same one again too:
+    /// from now on that slot's type is the list's.
+    void chosen(int slot);
     /// Selects the detected mapper type in slota as the player's own choice would.
     void useDetectedType();
     /// Switches the automatic selection of the detected mapper type and remembers it.
     void switchAutomatic();
     /// Reads whether the mapper type is detected automatically; on without its file.
     void loadSetting();
-    /// Where slot 1's mapper type comes from now: the database or the guess while automatic
-    /// detection is on and slota still shows what the identification left there, else the player.
-    MapperFrom slot1MapperFrom() const;
+    /// Where the mapper type of slot `slot` (0 or 1) comes from now, and the item it stands for
+    /// (-1 for none), for the cartridge `path`: the detection's while automatic detection is on,
+    /// the player has not selected an item in the slot's list since, and the list still shows the
+    /// item the identification left there; else the player's list.
+    LaunchFacts::Slot launchSlot(int slot, std::string path) const;
 
 private:
+    /// What the identification of one cartridge found.
+    struct Found {
+        /// Where the type was found; Player: not identified. Emulator: no type was found, so the
+        /// emulator's own detection decides.
+        MapperFrom from = MapperFrom::Player;
+        /// The item detected or guessed; -1 while none is.
+        int detected = -1;
+        /// The slot's list item when the identification was done.
+        int listItem = -1;
+        bool chosen = false;
+        bool noGuess = false;
+    };
+
+    /// Identifies the cartridge `path`; `line` gets the Brain box's words for it.
+    Found examine(const std::string& path, std::string& line);
     /// The Brain box's line for a cartridge the database does not know, after guessing its type
     /// from the bytes its digest was taken of.
-    std::string guessLine(const RomDigest& digest);
+    std::string guessLine(const RomDigest& digest, Found& found);
+    std::string noGuessLine() const;
+    void showLine(const std::string& line);
 
     SoftwareDatabase& m_software;
     FileSystem& m_files;
     const AppPaths& m_paths;
     IdentityControls m_controls;
-    /// The slota item detected or guessed for the cartridge of slot 1; -1 while none is.
-    int m_detected = -1;
-    /// Where the identification found the type, and slota's item when it was done.
-    MapperFrom m_from = MapperFrom::Player;
-    int m_identifiedItem = -1;
+    std::array<Found, 2> m_found;
+    /// Slot 1's cartridge as the Brain box names it.
+    std::string m_name;
 };
 
 } // namespace fern

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <iterator>
+#include <utility>
 
 // The table learns from the player: a new game takes the present options, and the Brain box's
 // buttons delete, rename, give a cover and link the playing song. Every write but adding goes to
@@ -51,10 +52,39 @@ void Brain::deleteGame()
     checkforinput();
     if (!RecordInSync)
         return;
+    std::vector<std::string> fields;
+    for (std::size_t field = 0; field < std::size(FieldWidths); ++field)
+        fields.push_back(m_seams.table.field(static_cast<Field>(field)).value_or(""));
     m_seams.table.remove();
+    m_deleted = std::move(fields);
+    m_box.undoDelete.setEnabled(true);
     showRecord();
     m_box.databaseline.setCaption("None");
     showBrainState(false);
+}
+
+void Brain::undoDelete()
+{
+    if (m_deleted.empty())
+        return;
+    const std::string& key = m_deleted[static_cast<std::size_t>(Field::Mediumname)];
+    if (m_seams.table.positionOf(key)) {
+        m_seams.dialogs.information("A record for " + key +
+                                    " was added after the delete; the deleted record is not restored.");
+        return;
+    }
+    m_seams.table.insert(m_deleted);
+    const std::vector<std::string> restored = std::exchange(m_deleted, {});
+    m_box.undoDelete.setEnabled(false);
+    showRecord();
+    showBrainState(true);
+    m_box.databaseline.setCaption(restored[static_cast<std::size_t>(Field::Gamename)]);
+    const std::string& image = restored[static_cast<std::size_t>(Field::Imagename)];
+    if (coverFile(image))
+        showCover({"Images", image});
+    else
+        showCover({"images", "none.bmp"});
+    m_box.known.setCaption(std::to_string(m_seams.table.recordCount()));
 }
 
 void Brain::startRenaming()
@@ -83,16 +113,13 @@ void Brain::storeName()
     m_host.renamingShown(false);
 }
 
-void Brain::chooseCover()
+std::optional<std::string> Brain::askForCover()
 {
     checkforinput();
     if (!RecordInSync)
-        return;
+        return std::nullopt;
     // Cancel chooses nothing: the stored cover and the one shown stay as they are.
-    const auto chosen = m_seams.dialogs.openFile(m_record.OpenDialog1);
-    if (!chosen)
-        return;
-    useCover(fileNameOf(*chosen));
+    return m_seams.dialogs.openFile(m_record.OpenDialog1);
 }
 
 void Brain::useCover(const std::string& imagename)

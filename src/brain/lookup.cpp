@@ -40,6 +40,7 @@ Brain::Brain(BrainSeams seams, BrainBoxControls& box, RecordPanelControls& recor
     : m_seams(seams), m_box(box), m_record(record), m_options(options), m_media(media), m_songs(songs), m_host(host)
 {
     wireRecordPanel();
+    m_box.undoDelete.setEnabled(false);
 }
 
 void Brain::openTable()
@@ -109,7 +110,7 @@ void Brain::searchgame()
 {
     const std::string& medium = m_media.CurrentMedium;
     // A table that could not be opened was reported at start-up; picking a game must still work.
-    if (medium == "*.rom" || medium == "*.dsk" || !reopenBusyTable())
+    if (m_media.nothingSelected() || !reopenBusyTable())
         return;
     GameTable& table = m_seams.table;
     // The walk begins by moving to the first record, which posts an open edit: a key the player
@@ -220,7 +221,10 @@ void Brain::found()
     if (!m_seams.dialogs.confirm("Use know gamesettings?"))
         return;
     m_box.databaseline.setCaption(table.field(Field::Gamename).value_or(""));
+    const int machine = m_options.computer.itemIndex();
     applyStoredOptions();
+    if (m_options.computer.itemIndex() != machine)
+        m_host.machineApplied();
     // Left as an open edit: the next post or move writes it.
     if (!table.field(Field::Track)) {
         table.edit();

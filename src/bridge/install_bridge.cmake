@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the bridge BRIDGE in its folder as fmsx-dos.exe, the program the launcher starts, unless a
 # program of that name in any letter case is there that is not ours: a player's own emulator is
 # never overwritten. Ours answers --version with a line beginning "fern-bridge ".

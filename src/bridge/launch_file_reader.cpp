@@ -5,10 +5,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <climits>
-#include <utility>
 
 namespace fern::bridge {
 
@@ -40,9 +38,14 @@ std::optional<LaunchFacts::Slot> slotOf(const QJsonValue& value)
     const QJsonObject slot = value.toObject();
     const auto path = pathOf(slot.value("path"));
     const QString word = slot.value("mapperFrom").toString();
-    for (MapperFrom from : {MapperFrom::Database, MapperFrom::Guess, MapperFrom::Player})
-        if (path && word.toStdString() == wordOf(from))
-            return LaunchFacts::Slot{*path, from};
+    const QJsonValue type = slot.value("mapperType");
+    // The six mapper types or none; anything else is no type the launcher writes.
+    const double number = type.toDouble(-2);
+    if (!path || !type.isDouble() || number != static_cast<int>(number) || number < -1 || number > 5)
+        return std::nullopt;
+    for (MapperFrom from : {MapperFrom::Database, MapperFrom::Guess, MapperFrom::Player, MapperFrom::Emulator})
+        if (word.toStdString() == wordOf(from))
+            return LaunchFacts::Slot{*path, from, static_cast<int>(number)};
     return std::nullopt;
 }
 
@@ -66,25 +69,36 @@ std::optional<LaunchFacts> readLaunchFile(const std::string& text)
     return LaunchFacts{*line, *slot1, *slot2, *diskA, *diskB, *tape};
 }
 
-OptionLine optionLineOf(const std::string& line, const LaunchFacts& facts)
+std::optional<OptionLine> optionLineOf(const std::string& line, const LaunchFacts& facts)
 {
     using Place = PathValue::Place;
-    const std::array<std::pair<Place, const std::string*>, 5> places{{{Place::Slot1, &facts.slot1.path},
-                                                                      {Place::Slot2, &facts.slot2.path},
-                                                                      {Place::DiskA, &facts.diskA},
-                                                                      {Place::DiskB, &facts.diskB},
-                                                                      {Place::Tape, &facts.tape}}};
-    // The switches between the paths still come from the line; a word run that is one of the
-    // launcher's paths is that path.
-    OptionLine parsed = parseOptionLine(line, [&places](const std::string& candidate) {
-        return std::any_of(places.begin(), places.end(), [&](const auto& place) {
-            return !place.second->empty() && *place.second == candidate;
-        });
-    });
-    for (auto& value : parsed.paths)
-        for (const auto& [place, path] : places)
-            if (value.place == place && !path->empty())
-                value.path = *path;
+    // The line as the launcher builds it: the cartridges, the two drives, the switches, the tape.
+    std::string head = facts.slot1.path;
+    if (!facts.slot2.path.empty())
+        head += " " + facts.slot2.path;
+    const std::size_t diskA = head.size() + 8;
+    head += " -diska " + facts.diskA;
+    const std::size_t diskB = head.size() + 8;
+    head += " -diskb " + facts.diskB;
+    const std::string tail = " -tape " + facts.tape + " -verbose 0";
+    if (line.size() < head.size() + tail.size() || !line.starts_with(head) || !line.ends_with(tail))
+        return std::nullopt;
+    // The paths' bytes are out of the way before a switch is read: no name can be taken for one.
+    OptionLine parsed = parseSwitches(line.substr(head.size(), line.size() - head.size() - tail.size()));
+    parsed.paths.clear();
+    const auto add = [&](Place place, const std::string& path, std::size_t begin) {
+        if (!path.empty())
+            parsed.paths.push_back({place, path, begin, begin + path.size()});
+    };
+    add(Place::Slot1, facts.slot1.path, 0);
+    add(Place::Slot2, facts.slot2.path, facts.slot1.path.size() + 1);
+    add(Place::DiskA, facts.diskA, diskA);
+    add(Place::DiskB, facts.diskB, diskB);
+    parsed.switches["-diska"] = "";
+    parsed.switches["-diskb"] = "";
+    parsed.switches["-tape"] = "";
+    parsed.switches["-verbose"] = "0";
+    add(Place::Tape, facts.tape, line.size() - tail.size() + 7);
     return parsed;
 }
 

@@ -13,7 +13,9 @@ namespace fern::bridge {
 std::optional<LaunchFacts> readLaunchFile(const std::string& text);
 
 /// The option line `line` split with the launch file's paths: each place holds the path the
-/// launcher wrote there, byte for byte, so no path is rejoined from its words by guessing.
-OptionLine optionLineOf(const std::string& line, const LaunchFacts& facts);
+/// launcher wrote there, byte for byte, and the switches are read only from what lies between
+/// the drive B path and the tape, so no file name is taken for a switch. Nothing when the line
+/// is not built around those paths as the launcher builds it.
+std::optional<OptionLine> optionLineOf(const std::string& line, const LaunchFacts& facts);
 
 } // namespace fern::bridge

@@ -3,6 +3,9 @@
 //   fern-bridge --dry-run @OPTIONFILE  prints the openMSX arguments one a line, starts nothing
 //   fern-bridge --dos PROGRAM ARGS…    runs a DOS program through DOSBox (the launcher does this)
 //   fern-bridge --version              says that this program is ours
+// An installed copy keeps the bridge outside the player's data folder and starts it with
+// `--folder DIR` first: DIR is the emulator folder of the launcher's application directory, where
+// the machine file, the launch file and the log are.
 #include "bridge/bridge.h"
 #include "bridge/dosbox_backend.h"
 #include "bridge/openmsx_arguments.h"
@@ -61,12 +64,19 @@ int failed(const fern::bridge::Bridge& bridge, bool dryRun, int argc, char** arg
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments == std::vector<std::string>{"--version"}) {
         std::cout << "fern-bridge " FERN_BRIDGE_VERSION " (FERN's emulator bridge: openMSX and DOSBox)\n";
         return 0;
     }
-    fern::bridge::Bridge bridge(fern::executableDirectory(), [&](const std::string& notes) {
+    std::string folder = fern::executableDirectory();
+    if (arguments.size() >= 2 && arguments.front() == "--folder") {
+        folder = arguments[1];
+        if (folder.empty() || folder.back() != '/')
+            folder += '/';
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    fern::bridge::Bridge bridge(folder, [&](const std::string& notes) {
         if (canShowWindow())
             showNotes(argc, argv, notes);
     });
@@ -78,8 +88,8 @@ int main(int argc, char** argv)
         }
         const std::size_t first = dryRun ? 1 : 0;
         if (arguments.size() != first + 1 || arguments[first].size() < 2 || arguments[first].front() != '@')
-            throw fern::bridge::Failure("Usage: fern-bridge [--dry-run] @OPTIONFILE | --dos PROGRAM ARGUMENTS... | "
-                                        "--version");
+            throw fern::bridge::Failure("Usage: fern-bridge [--folder DIR] [--dry-run] @OPTIONFILE | "
+                                        "[--folder DIR] --dos PROGRAM ARGUMENTS... | --version");
         fern::bridge::OpenMsxBackend openmsx(bridge, arguments[first].substr(1));
         return bridge.run(openmsx, dryRun);
     } catch (const fern::bridge::Failure& failure) {

@@ -51,28 +51,30 @@ std::string machineFor(const OptionLine& line, const Machines& machines)
 }
 
 OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const Files& files,
-                        const MappersFrom& mappersFrom)
+                        const SlotMappers& mappers)
 {
     OpenMsxLaunch launch;
     launch.machine = machineFor(line, machines);
     auto& arguments = launch.configuration;
     arguments = {"-machine", launch.machine};
 
-    const auto mappers = line.has("-rom") ? mappersOf(line.switches.at("-rom"))
+    const auto numbers = line.has("-rom") ? mappersOf(line.switches.at("-rom"))
                                           : std::pair<std::optional<int>, std::optional<int>>{};
-    const auto cartridge = [&](PathValue::Place place, const char* option, std::optional<int> mapper, MapperFrom from) {
+    const auto cartridge = [&](PathValue::Place place, const char* option, std::optional<int> number,
+                               const SlotMapper& given) {
         const PathValue* slot = line.at(place);
         if (!slot)
             return false;
         arguments.insert(arguments.end(), {option, slot->path});
+        const std::optional<int> mapper = given.type ? given.type : number;
+        const bool ownType = given.from == MapperFrom::Database || given.from == MapperFrom::Emulator;
         // openMSX reads 0 to 5 as the emulator's own mapper numbers; -1 would be fatal.
-        if (from != MapperFrom::Database && mapper && *mapper >= 0 && *mapper <= 5 &&
-            files.size(slot->path) > plainRomSize)
+        if (!ownType && mapper && *mapper >= 0 && *mapper <= 5 && files.size(slot->path) > plainRomSize)
             arguments.insert(arguments.end(), {"-romtype", std::to_string(*mapper)});
         return true;
     };
-    const bool slot1 = cartridge(PathValue::Place::Slot1, "-carta", mappers.first, mappersFrom[0]);
-    const bool slot2 = cartridge(PathValue::Place::Slot2, "-cartb", mappers.second, mappersFrom[1]);
+    const bool slot1 = cartridge(PathValue::Place::Slot1, "-carta", numbers.first, mappers[0]);
+    const bool slot2 = cartridge(PathValue::Place::Slot2, "-cartb", numbers.second, mappers[1]);
 
     std::vector<const PathValue*> games;
     for (auto place : {PathValue::Place::DiskA, PathValue::Place::DiskB})

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,14 +42,19 @@ struct OpenMsxLaunch {
 /// either) and its frequency from -ifreq 60 (50 Hz without it).
 std::string machineFor(const OptionLine& line, const Machines& machines);
 
-/// Where the mapper types of slots 1 and 2 came from.
-using MappersFrom = std::array<MapperFrom, 2>;
+/// Where a slot's mapper type came from, and the type when the launch file names it.
+struct SlotMapper {
+    MapperFrom from = MapperFrom::Player;
+    /// The mapper list's item, -1 for none; nothing: the option line's -rom number.
+    std::optional<int> type;
+};
+using SlotMappers = std::array<SlotMapper, 2>;
 
 /// Translates the option line into openMSX arguments. The first command keeps openMSX from saving
-/// our settings into the player's own settings file. A slot whose type came from the database
-/// gets no -romtype: openMSX applies its own. Throws Failure when nothing could run: a disk game
-/// with no cartridge on a machine without a disk drive.
+/// our settings into the player's own settings file. A slot whose type came from the database or
+/// is left to the emulator gets no -romtype: openMSX applies its own. Throws Failure when nothing
+/// could run: a disk game with no cartridge on a machine without a disk drive.
 OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const Files& files,
-                        const MappersFrom& mappersFrom = {MapperFrom::Player, MapperFrom::Player});
+                        const SlotMappers& mappers = {});
 
 } // namespace fern::bridge

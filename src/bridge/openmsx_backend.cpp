@@ -105,9 +105,12 @@ void OpenMsxBackend::translate()
         launchFile.bytes)
         if (auto read = readLaunchFile(*launchFile.bytes); read && read->optionLine == text)
             facts = std::move(read);
-    const OptionLine line = facts ? optionLineOf(text, *facts) : parseOptionLine(text, isFile);
-    const MappersFrom mappersFrom = facts ? MappersFrom{facts->slot1.mapperFrom, facts->slot2.mapperFrom}
-                                          : MappersFrom{MapperFrom::Player, MapperFrom::Player};
+    std::optional<OptionLine> byFacts = facts ? optionLineOf(text, *facts) : std::nullopt;
+    const bool factsHold = byFacts.has_value();
+    const OptionLine line = factsHold ? std::move(*byFacts) : parseOptionLine(text, isFile);
+    const SlotMappers mappers = factsHold ? SlotMappers{SlotMapper{facts->slot1.mapperFrom, facts->slot1.mapperType},
+                                                      SlotMapper{facts->slot2.mapperFrom, facts->slot2.mapperType}}
+                                        : SlotMappers{};
 
     Machines machines;
     const std::string machineFile = m_bridge.folder() + "machines.txt";
@@ -138,7 +141,7 @@ void OpenMsxBackend::translate()
                     return true;
             return false;
         }};
-    m_launch = bridge::translate(line, machines, files, mappersFrom);
+    m_launch = bridge::translate(line, machines, files, mappers);
 }
 
 void OpenMsxBackend::check()

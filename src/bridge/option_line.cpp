@@ -16,23 +16,28 @@ struct Word {
 
 enum class Kind { None, Flag, Value, Path };
 
-Kind kindOf(std::string_view word)
+// The launcher writes its switches in this order; a switch-like word out of it is no switch.
+struct Switch {
+    std::string_view name;
+    Kind kind;
+    int rank;
+};
+constexpr std::array<Switch, 23> Switches{{
+    {"-diska", Kind::Path, 0},   {"-diskb", Kind::Path, 1},   {"-msx1", Kind::Flag, 2},   {"-msx2", Kind::Flag, 2},
+    {"-msx2+", Kind::Flag, 2},   {"-rom", Kind::Value, 3},    {"-cpuspeed", Kind::Value, 4}, {"-sq", Kind::Value, 5},
+    {"-volume", Kind::Value, 6}, {"-video", Kind::Value, 7},  {"-fmpac", Kind::Value, 8}, {"-scc", Kind::Value, 9},
+    {"-ifreq", Kind::Value, 10}, {"-ram", Kind::Value, 11},   {"-vram", Kind::Value, 12}, {"-sprite", Kind::Value, 13},
+    {"-adjust", Kind::Value, 14}, {"-chipset", Kind::Value, 15}, {"-modeswitch", Kind::Value, 16},
+    {"-sync", Kind::Value, 17},  {"-sound", Kind::Value, 18}, {"-tape", Kind::Path, 19},  {"-verbose", Kind::Value, 20},
+}};
+constexpr int DiskBRank = 1;
+
+const Switch* switchOf(std::string_view word)
 {
-    static constexpr std::array<std::string_view, 3> flags{"-msx1", "-msx2", "-msx2+"};
-    static constexpr std::array<std::string_view, 17> values{
-        "-rom",     "-cpuspeed", "-sq",     "-volume",     "-video", "-fmpac", "-scc",    "-ifreq",  "-ram",
-        "-vram",    "-sprite",   "-adjust", "-chipset",    "-modeswitch", "-sync", "-sound", "-verbose"};
-    static constexpr std::array<std::string_view, 3> paths{"-diska", "-diskb", "-tape"};
     if (word.empty() || word.front() != '-')
-        return Kind::None;
-    const auto in = [word](const auto& names) { return std::find(names.begin(), names.end(), word) != names.end(); };
-    if (in(flags))
-        return Kind::Flag;
-    if (in(values))
-        return Kind::Value;
-    if (in(paths))
-        return Kind::Path;
-    return Kind::None;
+        return nullptr;
+    const auto it = std::find_if(Switches.begin(), Switches.end(), [word](const Switch& s) { return s.name == word; });
+    return it == Switches.end() ? nullptr : &*it;
 }
 
 std::vector<Word> wordsOf(const std::string& line)
@@ -58,50 +63,97 @@ class Splitter {
 public:
     Splitter(const std::string& line, const FileExists& exists) : m_line(line), m_exists(exists), m_words(wordsOf(line)) {}
 
+    /// The whole line: cartridges, then the switches in their order.
     OptionLine split()
     {
+        // The cartridges are the words before the first -diska; only a line without one (not
+        // the launcher's) ends them at its first switch of any kind.
         std::size_t first = 0;
-        while (first < m_words.size() && kindOf(word(first)) == Kind::None)
+        while (first < m_words.size() && word(first) != "-diska")
             ++first;
-        cartridges(first);
-        for (std::size_t at = first; at < m_words.size();) {
-            const std::string name(word(at));
-            switch (kindOf(name)) {
-            case Kind::Flag:
-                m_result.switches[name] = "";
-                ++at;
-                break;
-            case Kind::Value:
-                m_result.switches[name] = at + 1 < m_words.size() ? std::string(word(at + 1)) : "";
-                at += 2;
-                break;
-            case Kind::Path: {
-                m_result.switches[name] = "";
-                const std::size_t stop = nextSwitch(at + 1);
-                if (stop == at + 1) {
-                    ++at;
-                    break;
-                }
-                const std::size_t last = longestExisting(at + 1, stop - 1).value_or(stop - 1);
-                const auto place = name == "-diska"   ? PathValue::Place::DiskA
-                                   : name == "-diskb" ? PathValue::Place::DiskB
-                                                      : PathValue::Place::Tape;
-                add(place, at + 1, last);
-                for (std::size_t stray = last + 1; stray < stop; ++stray)
-                    m_result.unknown.emplace_back(word(stray));
-                at = stop;
-                break;
-            }
-            case Kind::None:
-                m_result.unknown.push_back(name);
-                ++at;
-                break;
-            }
+        if (first == m_words.size()) {
+            first = 0;
+            while (first < m_words.size() && !switchOf(word(first)))
+                ++first;
         }
+        cartridges(first);
+        switches(first, -1);
+        return std::move(m_result);
+    }
+
+    /// Switches alone, as they follow the drive B path.
+    OptionLine splitSwitches()
+    {
+        switches(0, DiskBRank);
         return std::move(m_result);
     }
 
 private:
+    // Reads switches from word `at` on, each only after those before it in the launcher's order;
+    // a switch-like word out of that order is part of the path before it, or unknown.
+    void switches(std::size_t at, int rank)
+    {
+        while (at < m_words.size()) {
+            const std::string name(word(at));
+            const Switch* found = inOrder(at, rank);
+            if (!found) {
+                m_result.unknown.push_back(name);
+                ++at;
+                continue;
+            }
+            rank = found->rank;
+            if (found->kind == Kind::Flag) {
+                m_result.switches[name] = "";
+                ++at;
+            } else if (found->kind == Kind::Value) {
+                m_result.switches[name] = at + 1 < m_words.size() ? std::string(word(at + 1)) : "";
+                at += 2;
+            } else {
+                m_result.switches[name] = "";
+                at = pathAfter(at, rank, name);
+            }
+        }
+    }
+
+    // The switch at word `at` when it comes after `rank` in the launcher's order.
+    const Switch* inOrder(std::size_t at, int rank) const
+    {
+        const Switch* found = switchOf(word(at));
+        return found && found->rank > rank ? found : nullptr;
+    }
+
+    // The path after the path switch at word `at`: the longest join of words that names an
+    // existing file and is followed by a switch in order (or the line's end), else every word up
+    // to the next switch in order. Returns the word after the path.
+    std::size_t pathAfter(std::size_t at, int rank, const std::string& name)
+    {
+        std::size_t stop = at + 1;
+        while (stop < m_words.size() && !inOrder(stop, rank))
+            ++stop;
+        if (stop == at + 1)
+            return stop;
+        const auto place = name == "-diska"   ? PathValue::Place::DiskA
+                           : name == "-diskb" ? PathValue::Place::DiskB
+                                              : PathValue::Place::Tape;
+        if (const auto last = longestExistingBeforeSwitch(at + 1, rank)) {
+            add(place, at + 1, *last);
+            return *last + 1;
+        }
+        add(place, at + 1, stop - 1);
+        return stop;
+    }
+
+    // The last word of the longest join from `from` that names an existing file and is followed
+    // by a switch in order after `rank`, or by the line's end.
+    std::optional<std::size_t> longestExistingBeforeSwitch(std::size_t from, int rank)
+    {
+        std::optional<std::size_t> found;
+        for (std::size_t last = from; last < m_words.size() && length(from, last) <= MaxPath; ++last)
+            if ((last + 1 == m_words.size() || inOrder(last + 1, rank)) && ask(text(from, last)))
+                found = last;
+        return found;
+    }
+
     // The words before the first switch: slot 1's path and then slot 2's, or slot 2's alone
     // when the line begins with a blank.
     void cartridges(std::size_t count)
@@ -138,32 +190,6 @@ private:
             return;
         }
         add(PathValue::Place::Slot1, 0, count - 1);
-    }
-
-    std::size_t nextSwitch(std::size_t from) const
-    {
-        while (from < m_words.size() && kindOf(word(from)) == Kind::None)
-            ++from;
-        return from;
-    }
-
-    // The last word of the longest join from `from` up to `to` that names an existing file.
-    std::optional<std::size_t> longestExisting(std::size_t from, std::size_t to)
-    {
-        if (length(from, from) > MaxPath)
-            return std::nullopt;
-        std::size_t last = from;
-        while (last < to && length(from, last + 1) <= MaxPath)
-            ++last;
-        // Each shorter join is the longer one cut: one copy for all of them.
-        std::string join = text(from, last);
-        for (;; --last) {
-            if (ask(join))
-                return last;
-            if (last == from)
-                return std::nullopt;
-            join.resize(m_words[last - 1].end - m_words[from].begin);
-        }
     }
 
     bool existing(std::size_t from, std::size_t to)
@@ -219,6 +245,11 @@ const PathValue* OptionLine::at(PathValue::Place place) const
 OptionLine parseOptionLine(const std::string& line, const FileExists& exists)
 {
     return Splitter(line, exists).split();
+}
+
+OptionLine parseSwitches(const std::string& switches)
+{
+    return Splitter(switches, [](const std::string&) { return false; }).splitSwitches();
 }
 
 std::string firstLine(const std::string& bytes)

@@ -21,7 +21,7 @@ struct PathValue {
 /// One option line of the emulator, split into its paths and its switches.
 struct OptionLine {
     std::vector<PathValue> paths;                 ///< in the order of the line
-    std::map<std::string, std::string> switches;  ///< "-rom" -> "2,5", "-msx1" -> ""; the last one counts
+    std::map<std::string, std::string> switches;  ///< "-rom" -> "2,5", "-msx1" -> ""
     std::vector<std::string> unknown;             ///< words that are no switch of the emulator
 
     /// The path at `place`, or nothing when the line names none there.
@@ -33,13 +33,20 @@ struct OptionLine {
 /// Whether a path names an existing file; paths with blanks are rejoined by asking it.
 using FileExists = std::function<bool(const std::string& path)>;
 
-/// Splits `line` as the launcher writes it: the slot 1 path (a leading blank means slot 1 is
-/// empty), the slot 2 path, then switches. A run of blanks is one separator. A path that holds
-/// blanks is rejoined from the words up to the next switch: the longest join that names an
-/// existing file, else all of those words; where two cartridge paths stand side by side the split
-/// at which both exist wins. A join longer than PATH_MAX is never asked about, nor anything once
-/// the line has asked 4,096 times, so the time is linear in the line's length.
+/// Splits `line` as the launcher writes it: the cartridges are the words before the first
+/// -diska (the slot 1 path, then the slot 2 path; a leading blank means slot 1 is empty), and the
+/// switches follow in the launcher's order (-diska, -diskb, the machine, -rom, … -tape, -verbose):
+/// a switch-like word out of that order belongs to the path before it, so a file name cannot
+/// change the machine. A run of blanks is one separator. A path that holds blanks is rejoined
+/// from its words: the longest join that names an existing file and is followed by a switch in
+/// order, else every word up to that switch; where two cartridge paths stand side by side the
+/// split at which both exist wins. A join longer than PATH_MAX is never asked about, nor anything
+/// once the line has asked 4,096 times, so the time is linear in the line's length.
 OptionLine parseOptionLine(const std::string& line, const FileExists& exists);
+
+/// The switches of the part of a launcher's line that follows the drive B path, read in the
+/// launcher's order; no word is taken for a path.
+OptionLine parseSwitches(const std::string& switches);
 
 /// The largest option file read: the launcher's line is short, but a foreign file's may be long.
 inline constexpr std::size_t OptionFileLimit = 1u << 20;

@@ -137,7 +137,10 @@ void Combo::setText(std::string text)
 
 void Combo::choose(int index)
 {
-    if (index < 0 || index >= count() || index == m_index)
+    if (index < 0 || index >= count())
+        return;
+    run(onPicked);
+    if (index == m_index)
         return;
     setItemIndex(index);
     run(onChange);

@@ -181,11 +181,14 @@ public:
     void setItemIndex(int index);
     /// Set by the program (an editable combo's typed text; an item's text selects that item).
     void setText(std::string text);
-    /// A player's pick: runs the change handler when it selects another item than before.
+    /// A player's pick: runs onPicked for every item picked, then the change handler when it
+    /// selects another item than before.
     void choose(int index);
     /// A player's typing into an editable combo: runs the change handler.
     void edit(std::string text);
     Handler onChange;
+    /// Every pick of the player, also of the item already selected.
+    Handler onPicked;
 
 private:
     std::vector<std::string> m_items;

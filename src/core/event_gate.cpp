@@ -11,18 +11,27 @@ void EventGate::run(const std::function<void()>& event) const noexcept
 {
     try {
         event();
-        return;
     } catch (const std::exception& e) {
-        try {
-            m_dialogs.error(e.what());
-        } catch (...) {
-            // The error box itself failed; there is nobody left to tell.
-        }
+        failed(e.what(), detailsOf(e));
     } catch (...) {
+        failed("Unknown error", {});
+    }
+}
+
+void EventGate::failed(const char* text, const std::string& details) const noexcept
+{
+    // Repaired first, so that what the error box covers already shows the controls' state.
+    if (m_repair) {
         try {
-            m_dialogs.error("Unknown error");
+            m_repair();
         } catch (...) {
+            // A repair that fails leaves things as the error left them; the error is still told.
         }
+    }
+    try {
+        m_dialogs.error(text, details);
+    } catch (...) {
+        // The error box itself failed; there is nobody left to tell.
     }
 }
 

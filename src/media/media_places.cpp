@@ -14,6 +14,7 @@ void MediaPlaces::placeCartridge(const std::string& path, const std::string& nam
     SlotAPath = path;
     m_controls.slotatext.setCaption(name);
     CurrentMedium = name;
+    m_slot1Mask = m_currentIsMask = false;
 }
 
 void MediaPlaces::placeDisk(const std::string& path, const std::string& name)
@@ -21,6 +22,19 @@ void MediaPlaces::placeDisk(const std::string& path, const std::string& name)
     DiskAPath = path;
     m_controls.diskatext.setCaption(name);
     CurrentMedium = name;
+    m_driveAMask = m_currentIsMask = false;
+}
+
+void MediaPlaces::placeCartridgeMask(const std::string& mask)
+{
+    placeCartridge("", mask);
+    m_slot1Mask = m_currentIsMask = true;
+}
+
+void MediaPlaces::placeDiskMask(const std::string& mask)
+{
+    placeDisk("", mask);
+    m_driveAMask = m_currentIsMask = true;
 }
 
 void MediaPlaces::placeInSlot2(const std::string& path, const std::string& name)
@@ -40,6 +54,7 @@ void MediaPlaces::clearSlot1()
     SlotAPath.clear();
     m_controls.slotatext.setCaption("None");
     CurrentMedium = "None";
+    m_slot1Mask = m_currentIsMask = false;
 }
 
 void MediaPlaces::clearSlot2()
@@ -52,6 +67,7 @@ void MediaPlaces::restoreDriveA()
 {
     DiskAPath = defaultDisk("drivea.dsk");
     m_controls.diskatext.setCaption("drivea.dsk");
+    m_driveAMask = false;
 }
 
 void MediaPlaces::restoreDriveB()
@@ -78,18 +94,22 @@ void MediaPlaces::moveDiskDown()
     DiskBPath = DiskAPath;
     m_controls.diskatext.setCaption("drivea.dsk");
     DiskAPath = defaultDisk("drivea.dsk");
+    m_driveAMask = false;
 }
 
 void MediaPlaces::tidyMasks()
 {
-    if (m_controls.diskatext.caption() == "*.dsk") {
+    if (m_driveAMask) {
+        m_driveAMask = false;
         DiskAPath = defaultDisk("drivea.dsk");
         m_controls.diskatext.setCaption("drivea.dsk");
         DiskBPath = defaultDisk("driveb.dsk");
         m_controls.diskbtext.setCaption("driveb.dsk");
     }
-    if (m_controls.slotatext.caption() == "*.rom")
+    if (m_slot1Mask) {
+        m_slot1Mask = false;
         m_controls.slotatext.setCaption("None");
+    }
 }
 
 } // namespace fern

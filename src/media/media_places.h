@@ -22,6 +22,14 @@ public:
     void placeCartridge(const std::string& path, const std::string& name);
     /// A disk goes into drive A and becomes the current medium.
     void placeDisk(const std::string& path, const std::string& name);
+    /// The file list had no item selected: slot 1 gets no path, and its label and the current
+    /// medium get the list's mask, the sign of it that `tidyMasks` clears from the label.
+    void placeCartridgeMask(const std::string& mask);
+    /// The same for drive A: its mask puts both default disks back at the next `tidyMasks`.
+    void placeDiskMask(const std::string& mask);
+    /// Whether the current medium is a file list's mask: no file was chosen, whatever a text
+    /// says (a file may be named "*.rom").
+    bool nothingSelected() const { return m_currentIsMask; }
     /// A cartridge goes into slot 2, with the leading blank that a move down gives it too.
     void placeInSlot2(const std::string& path, const std::string& name);
     /// A disk goes into drive B.
@@ -41,6 +49,12 @@ public:
     /// puts both default disks back, slot 1's becomes "None" (its path stays).
     void tidyMasks();
 
+    /// The name of the cartridge the machine starts: slot 1's, else slot 2's; empty without one.
+    std::string cartridgeName() const
+    {
+        return !SlotAPath.empty() ? m_controls.slotatext.caption()
+                                  : !SlotBPath.empty() ? m_controls.slotbtext.caption() : std::string();
+    }
     /// The drive default: the application directory's disks folder and the image name.
     std::string defaultDisk(std::string_view image) const { return m_paths.path({"disks", image}); }
     /// Drive B's disk image file: DiskBPath without the blank that its default carries for the
@@ -60,6 +74,10 @@ public:
 private:
     IoControls& m_controls;
     const AppPaths& m_paths;
+    /// Which labels hold a file list's mask, and whether the current medium is one.
+    bool m_slot1Mask = false;
+    bool m_driveAMask = false;
+    bool m_currentIsMask = false;
 };
 
 } // namespace fern

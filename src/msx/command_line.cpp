@@ -63,11 +63,23 @@ std::string optionSwitches(const OptionControls& options)
 void TForm1::linecreate()
 {
     m_media.tidyMasks();
-    editline.setText(commandLine());
+    m_builtLine = commandLine();
+    editline.setText(m_builtLine);
     followSccPicture();
     followFmPicture();
     // Every change of a slot or a drive ends here: the running game follows it.
     m_running.mediaChanged();
+}
+
+void TForm1::lineAfterFailure() noexcept
+{
+    try {
+        if (commandLine() != m_builtLine)
+            linecreate();
+    } catch (...) {
+        // Building a line reads the controls only; should it fail all the same, the error that
+        // ended the event is still the one to tell.
+    }
 }
 
 std::string TForm1::commandLine() const

@@ -21,7 +21,7 @@ TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
       m_songs(seams.midi, seams.files, m_paths, seams.dialogs, *this),
       m_media(*this, m_paths),
       m_identity(seams.software, seams.files, m_paths,
-                 IdentityControls{softwareLine, databaseline, useDetectedType, autoDetectType, slota}),
+                 IdentityControls{softwareLine, databaseline, useDetectedType, autoDetectType, slota, slotb}),
       m_brain(BrainSeams{seams.table, seams.dialogs, seams.files, m_paths, m_pictureFiles, seams.oldTable}, *this, *this, *this,
               m_media, m_songs, *this),
       m_browser(*this, seams.files),
@@ -81,6 +81,9 @@ void TForm1::wireHandlers()
     // slots and drives
     slota.onChange = [this] { slotaChange(); };
     slotb.onChange = [this] { slotaChange(); };
+    // The same item again is a choice too: the slot's type is the player's from then on.
+    slota.onPicked = [this] { m_identity.chosen(0); };
+    slotb.onPicked = [this] { m_identity.chosen(1); };
     Clear1.onClick = [this] { Clear1Click(); };
     Clear2.onClick = [this] { Clear2Click(); };
     Button1.onClick = [this] { Button1Click(); };
@@ -101,6 +104,7 @@ void TForm1::wireHandlers()
     Button7.onClick = [this] { Button7Click(); };
     Button8.onClick = [this] { Button8Click(); };
     Button2.onClick = [this] { Button2Click(); };
+    undoDelete.onClick = [this] { undoDeleteClick(); };
     DBNavigator.onClick = [this](Navigator::Key key) { DBNavigatorClick(key); };
 
     // options
@@ -182,7 +186,7 @@ void TForm1::FormCreate()
             action();
             return true;
         } catch (const std::exception& e) {
-            m_seams.dialogs.error(e.what());
+            m_seams.dialogs.error(e.what(), detailsOf(e));
         } catch (...) {
             m_seams.dialogs.error("Unknown error");
         }
@@ -259,6 +263,11 @@ void TForm1::showTip(std::vector<std::string> lines)
 void TForm1::loadPicture(Picture& picture, std::initializer_list<std::string_view> parts, PictureFormat format)
 {
     m_pictureFiles.load(picture, parts, format);
+}
+
+void TForm1::machineApplied()
+{
+    loadMachinePicture(computer.itemIndex());
 }
 
 void TForm1::loadMachinePicture(int index)

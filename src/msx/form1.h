@@ -97,6 +97,10 @@ public:
     void linecreate() override;
     /// The line linecreate shows for the present media and options, once their masks are tidied.
     std::string commandLine() const;
+    /// After an error ended an event's handlers: builds the line again when the controls changed
+    /// since the last build, so the line shows what they show; a line the player typed, with the
+    /// controls as they were, stays. Never fails.
+    void lineAfterFailure() noexcept;
 
     // --- launch (msx/launch.cpp)
     void startknopClick();
@@ -152,6 +156,7 @@ public:
     void notfound();
     void found();
     void Button2Click();
+    void undoDeleteClick();
     void Button7Click();
     void Button8Click();
     void gamepicDblClick();
@@ -221,6 +226,7 @@ public:
 private:
     void wireHandlers();
     void renamingShown(bool shown) override;
+    void machineApplied() override;
     /// Shows `lines` in the tips window while tips are on.
     void showTip(std::vector<std::string> lines);
     /// Loads a picture file of the application directory into `picture`; fails with "Cannot open
@@ -239,6 +245,13 @@ private:
     void fileListChanged();
     /// Saves the running game's screen `picture` (PNG) as the cover of `medium`.
     void saveCover(const std::string& medium, const std::string& picture);
+    /// The name in the images folder of the picture file `chosen` as a cover: a bitmap of that
+    /// folder whose name fits the record as it is, any other picture (PNG and JPEG too) as a
+    /// bitmap stored there. Fails when it is no picture or too large.
+    std::string coverInImages(const std::string& chosen);
+    /// The name in the images folder under which `bitmap` is kept: a file there with the same
+    /// bytes, else a new file named after `nameFrom` that overwrites no other.
+    std::string storeCover(const std::string& bitmap, std::string_view nameFrom);
 
     Seams m_seams;
     SideForms m_sides;
@@ -258,6 +271,8 @@ private:
     BrowserChain m_browser;
     SettingsFile m_settings;
     RunningGame m_running;
+    /// The line linecreate showed last.
+    std::string m_builtLine;
 };
 
 } // namespace fern

@@ -48,9 +48,9 @@ void TForm1::writeLaunchFile()
 {
     LaunchFacts facts;
     facts.optionLine = commandLine();
-    facts.slot1 = {m_media.SlotAPath, m_identity.slot1MapperFrom()};
+    facts.slot1 = m_identity.launchSlot(0, m_media.SlotAPath);
     // Slot 2's path keeps the blank that separates it in the line; drive B's default may end in one.
-    facts.slot2.path = m_media.SlotBPath.empty() ? "" : m_media.SlotBPath.substr(1);
+    facts.slot2 = m_identity.launchSlot(1, m_media.SlotBPath.empty() ? "" : m_media.SlotBPath.substr(1));
     facts.diskA = m_media.DiskAPath;
     const std::string defaultB = m_media.defaultDisk("driveb.dsk");
     facts.diskB = m_media.DiskBPath == defaultB + " " ? defaultB : m_media.DiskBPath;

@@ -20,7 +20,8 @@ std::string hex(std::string_view bytes)
 
 std::string slot(const LaunchFacts::Slot& slot)
 {
-    return "{\"path\": " + hex(slot.path) + ", \"mapperFrom\": \"" + std::string(wordOf(slot.mapperFrom)) + "\"}";
+    return "{\"path\": " + hex(slot.path) + ", \"mapperFrom\": \"" + std::string(wordOf(slot.mapperFrom)) +
+           "\", \"mapperType\": " + std::to_string(slot.mapperType) + "}";
 }
 
 } // namespace

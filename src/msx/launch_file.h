@@ -15,6 +15,7 @@ enum class MapperFrom {
     Database, ///< openMSX's software database knows the cartridge: its own type applies
     Guess,    ///< guessed from the cartridge's code
     Player,   ///< the slot's list as the player, the settings or a game record left it
+    Emulator, ///< detection found no type: the emulator's own detection decides
 };
 
 /// The launch file's name in the emulator folder.
@@ -25,16 +26,29 @@ struct LaunchFacts {
     struct Slot {
         std::string path; ///< empty for an empty slot
         MapperFrom mapperFrom = MapperFrom::Player;
+        /// The mapper list's item the cartridge gets, -1 for none; the slot's own list shows it
+        /// only while it came from the player.
+        int mapperType = -1;
     };
     std::string optionLine; ///< the line of the option file this launch belongs to
     Slot slot1, slot2;
     std::string diskA, diskB, tape;
 };
 
-/// The word the file writes for `from`: "database", "guess" or "player".
+/// The word the file writes for `from`: "database", "guess", "player" or "emulator".
 constexpr std::string_view wordOf(MapperFrom from)
 {
-    return from == MapperFrom::Database ? "database" : from == MapperFrom::Guess ? "guess" : "player";
+    switch (from) {
+    case MapperFrom::Database:
+        return "database";
+    case MapperFrom::Guess:
+        return "guess";
+    case MapperFrom::Player:
+        return "player";
+    case MapperFrom::Emulator:
+        return "emulator";
+    }
+    return "player";
 }
 
 /// The launch file's text: a JSON object whose texts are all hexadecimal bytes or fixed words,

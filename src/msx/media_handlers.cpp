@@ -15,12 +15,22 @@ void TForm1::fileListChanged()
 
 void TForm1::FileListBox1Change()
 {
-    if (FileListBox1.mask() == "*.rom" && (slotatext.caption() == "None" || editname.text() != "*.rom")) {
-        placeCartridge(FileListBox1.fileName(), editname.text());
+    // Whether a file is chosen is the list's selection, not its name: "*.rom" is a valid file name.
+    const bool selected = FileListBox1.itemIndex() >= 0;
+    if (FileListBox1.mask() == "*.rom" && (slotatext.caption() == "None" || selected)) {
+        if (selected) {
+            placeCartridge(FileListBox1.fileName(), editname.text());
+        } else {
+            m_media.placeCartridgeMask(editname.text());
+            m_identity.forget();
+        }
         searchgame();
     }
-    if (FileListBox1.mask() == "*.dsk" && (diskatext.caption() == "drivea.dsk" || editname.text() != "*.dsk")) {
-        placeDisk(FileListBox1.fileName(), editname.text());
+    if (FileListBox1.mask() == "*.dsk" && (diskatext.caption() == "drivea.dsk" || selected)) {
+        if (selected)
+            placeDisk(FileListBox1.fileName(), editname.text());
+        else
+            m_media.placeDiskMask(editname.text());
         searchgame();
     }
     linecreate();
@@ -56,6 +66,7 @@ void TForm1::Clear1Click()
 void TForm1::Clear2Click()
 {
     m_media.clearSlot2();
+    m_identity.forgetSlot2();
     linecreate();
 }
 
@@ -74,7 +85,7 @@ void TForm1::Button3Click()
 void TForm1::BitBtn1Click()
 {
     if (m_media.moveCartridgeDown())
-        m_identity.forget();
+        m_identity.moveDown();
     linecreate();
 }
 
@@ -111,6 +122,7 @@ void TForm1::dropFile(DropTarget target, const std::string& path)
         break;
     case DropTarget::Slot2:
         m_media.placeInSlot2(path, name);
+        m_identity.identifySlot2(path);
         break;
     case DropTarget::DriveA:
         placeDisk(path, name);

@@ -13,16 +13,17 @@ namespace fern {
 
 namespace {
 
-bool isMediumName(const std::string& medium)
-{
-    return !medium.empty() && medium != "None" && medium != "*.rom" && medium != "*.dsk";
-}
-
 std::string withoutLineEnd(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
+}
+
+Error noDriveFor(const std::string& disk)
+{
+    return Error("The running game's machine has no disk drive, so " + fileNameOf(disk) +
+                 " cannot go into it. Disk games need a machine with a disk drive, named in emulator/machines.txt.");
 }
 
 // A failed command ends the handler with the error box: openMSX's own words for a refusal.
@@ -76,10 +77,12 @@ void RunningGame::launched(int pid)
 {
     Run run;
     run.pid = pid;
-    run.medium = isMediumName(m_media.CurrentMedium) ? m_media.CurrentMedium : std::string();
+    const std::string& medium = m_media.CurrentMedium;
+    run.medium = medium.empty() || medium == "None" || m_media.nothingSelected() ? std::string() : medium;
     run.driveA = m_media.DiskAPath;
     run.driveB = m_media.driveBImage();
     run.cartridges = m_media.SlotAPath + m_media.SlotBPath;
+    run.cartridge = m_media.cartridgeName();
     m_runs.push_back(std::move(run));
     follow();
 }
@@ -110,11 +113,29 @@ void RunningGame::tick(long long ticks)
     if (run && !run->socket && run->searchTicksLeft > 0) {
         countDown(run->searchTicksLeft);
         run->socket = m_emulator.findSocket(run->pid);
-        // A disk placed while the socket was not there yet goes in now.
         if (run->socket)
-            mediaChanged();
+            askForDrive(*run);
     }
     follow();
+}
+
+void RunningGame::askForDrive(Run& run)
+{
+    // openMSX has a drive's command only while its machine has that drive.
+    m_emulator.send(*run.socket, "info commands diska", [this, pid = run.pid](const EmulatorReply& reply) {
+        Run* answered = runOf(pid);
+        if (!answered)
+            return;
+        if (reply.result == EmulatorReply::Result::Ok && withoutLineEnd(reply.text).empty()) {
+            // The disk is not used: what runs is the cartridge, and the cover is taken for it.
+            answered->noDrive = true;
+            answered->medium = answered->cartridge;
+        }
+        // A disk placed while the socket was not there yet goes in now.
+        if (answered == current())
+            mediaChanged();
+        follow();
+    });
 }
 
 void RunningGame::follow()
@@ -207,7 +228,7 @@ void RunningGame::mediaChanged()
     Run* run = current();
     if (run && m_media.SlotAPath + m_media.SlotBPath != run->cartridges)
         run->cartridgeChanged = true;
-    if (run && run->socket && run->stopTicksLeft < 0 && !run->noDrive) {
+    if (run && run->socket && run->stopTicksLeft < 0) {
         sendDisk(*run, "diska", run->driveA, m_media.DiskAPath);
         sendDisk(*run, "diskb", run->driveB, m_media.driveBImage());
     }
@@ -219,6 +240,14 @@ void RunningGame::sendDisk(Run& run, const char* drive, std::string& has, const 
     if (wanted == has)
         return;
     has = wanted;
+    if (run.noDrive) {
+        // Said once per game; later disks stay out of it without a word.
+        if (!run.noDriveTold) {
+            run.noDriveTold = true;
+            throw noDriveFor(wanted);
+        }
+        return;
+    }
     if (!isUtf8(wanted))
         throw Error("The disk " + wanted + " cannot go into the running game: openMSX takes only file names in UTF-8.");
     m_emulator.send(*run.socket, std::string(drive) + " " + tclWord(wanted),
@@ -229,12 +258,10 @@ void RunningGame::sendDisk(Run& run, const char* drive, std::string& has, const 
                         // openMSX has no drive commands on a machine without drives.
                         if (reply.result == EmulatorReply::Result::Refused &&
                             reply.text.find("invalid command name") != std::string::npos) {
-                            // Said once per game; later disks stay out of it without a word.
-                            answered->noDrive = true;
+                            answered->noDrive = answered->noDriveTold = true;
+                            answered->medium = answered->cartridge;
                             follow();
-                            throw Error("The running game's machine has no disk drive, so " + fileNameOf(wanted) +
-                                        " cannot go into it. Disk games need a machine with a disk drive, named in "
-                                        "emulator/machines.txt.");
+                            throw noDriveFor(wanted);
                         }
                         throwUnlessOk(reply);
                     });

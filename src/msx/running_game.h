@@ -69,15 +69,22 @@ private:
         int pid = 0;
         std::string medium;
         std::string driveA, driveB, cartridges;
+        /// The name of the cartridge the machine starts with, empty without one.
+        std::string cartridge;
         std::optional<std::string> socket;
         int searchTicksLeft = SocketSearchTicks;
         int stopTicksLeft = -1;
         bool paused = false;
         bool cartridgeChanged = false;
         bool noDrive = false;
+        /// The player was told that a disk cannot go into it.
+        bool noDriveTold = false;
     };
 
     void tick(long long ticks);
+    /// Asks the newly reached game whether its machine has a disk drive; without one the status
+    /// line names its cartridge, else the disks placed meanwhile go in.
+    void askForDrive(Run& run);
     /// The launch that the commands address: the latest one still running.
     Run* current();
     /// The launch of process `pid`, while it runs.

@@ -32,15 +32,7 @@ void TForm1::saveCover(const std::string& medium, const std::string& picture)
     const auto bitmap = m_seams.pictures.toBitmap(picture);
     if (!bitmap)
         throw Error("Cannot save the picture: the emulator's screen picture cannot be read.");
-    const std::string folder = m_paths.find(m_seams.files, {"images"});
-    const std::string name = coverPictureName(medium, [this](const std::string& candidate) {
-        const std::string existing = m_paths.find(m_seams.files, {"images", candidate});
-        return m_seams.files.isFile(existing) || m_seams.files.isDirectory(existing);
-    });
-    const std::string path = folder + "/" + name;
-    if (!m_seams.files.writeReplacing(path, *bitmap))
-        throw Error("Cannot save the picture: " + path + " cannot be written.");
-    m_brain.useCover(name);
+    m_brain.useCover(storeCover(*bitmap, medium));
 }
 
 } // namespace fern

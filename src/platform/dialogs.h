@@ -2,14 +2,20 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fern {
+
+/// One entry of an open dialog's file type list.
+struct FileFilter {
+    std::string name; ///< e.g. "BMP"
+    std::string mask; ///< e.g. "*.bmp"; several masks are parted by blanks
+};
 
 /// What the cover dialog and other file-open dialogs are asked to show.
 struct OpenFileRequest {
     std::string title;
-    std::string filterName; ///< e.g. "BMP"
-    std::string mask;       ///< e.g. "*.bmp"
+    std::vector<FileFilter> filters; ///< the first is chosen when the dialog opens
     std::string defaultExtension;
     std::string initialDirectory;
 };
@@ -27,8 +33,9 @@ public:
     virtual bool confirmOkCancel(const std::string& text) = 0;
     /// Plain message box with OK.
     virtual void message(const std::string& text) = 0;
-    /// The application's standard error box: error icon, titled with the application's title.
-    virtual void error(const std::string& text) = 0;
+    /// The application's standard error box: error icon, titled with the application's title;
+    /// `details`, when there are any, wait behind the box's details button.
+    virtual void error(const std::string& text, const std::string& details = {}) = 0;
     /// A file-open dialog; the chosen file's full path, or nothing when the player cancelled.
     virtual std::optional<std::string> openFile(const OpenFileRequest& request) = 0;
 };

@@ -2,6 +2,8 @@
 
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -137,14 +139,19 @@ void Binder::follow(Control& model, std::function<void()> sync)
     m_subscriptions.push_back(model.observe(std::move(sync)));
 }
 
-void Binder::label(Label& model, QLabel* widget)
+void Binder::label(Label& model, QLabel* widget, const QString& spokenAs)
 {
     named(widget, model);
     widget->setTextFormat(Qt::PlainText);
     const QPalette original = widget->palette();
-    follow(model, [&model, widget, original] {
-        widget->setText(toQt(model.caption()));
+    follow(model, [&model, widget, original, spokenAs] {
+        const QString caption = toQt(model.caption());
+        widget->setText(caption);
+        if (!spokenAs.isEmpty())
+            widget->setAccessibleName(caption.isEmpty() ? spokenAs : spokenAs + ": " + caption);
+        // What a cut label leaves out, for the eye and for a screen reader alike.
         widget->setToolTip(toQt(model.hint()));
+        widget->setAccessibleDescription(widget->toolTip());
         showAsModel(widget, model);
         QPalette palette = original;
         if (const auto colour = model.colour())
@@ -195,6 +202,53 @@ void Binder::menuItem(MenuItem& model, QAction* action, bool checkable)
         run([&model] { model.click(); });
         sync();
     });
+}
+
+namespace {
+
+/// A list box that a screen reader hears by its name, with the chosen item as its value: on Linux,
+/// Qt's own interface speaks the chosen item as the name and leaves the accessible name unsaid.
+class NamedComboAccessible : public QAccessibleWidget {
+public:
+    explicit NamedComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* combo = static_cast<const QComboBox*>(widget());
+        if (kind == QAccessible::Name)
+            return combo->accessibleName();
+        if (kind == QAccessible::Value)
+            return combo->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            static_cast<QComboBox*>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* namedComboFactory(const QString& className, QObject* object)
+{
+    auto* combo = qobject_cast<QComboBox*>(object);
+    if (className != QLatin1String("QComboBox") || !combo || combo->accessibleName().isEmpty())
+        return nullptr;
+    return new NamedComboAccessible(combo);
+}
+
+} // namespace
+
+Binder::Binder(const EventGate& gate) : m_gate(gate)
+{
+    // Before any widget is made: Qt keeps the first interface it makes for a widget.
+    static const bool factoryInstalled = (QAccessible::installFactory(namedComboFactory), true);
+    (void)factoryInstalled;
 }
 
 void Binder::combo(Combo& model, QComboBox* widget)

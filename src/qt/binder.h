@@ -66,12 +66,14 @@ private:
 
 class Binder {
 public:
-    explicit Binder(const EventGate& gate) : m_gate(gate) {}
+    explicit Binder(const EventGate& gate);
 
     /// Runs a player's event through the gate.
     void run(const std::function<void()>& event) const { m_gate.run(event); }
 
-    void label(Label& model, QLabel* widget);
+    /// A label that shows a value is heard as `spokenAs` followed by the value ("Cartridge slot 1:
+    /// KNIGHT.ROM"); without it, as its text. Its tooltip is its accessible description too.
+    void label(Label& model, QLabel* widget, const QString& spokenAs = {});
     /// A label that acts as a link: underlined in its colour, a click on it (or Enter while it has
     /// the keyboard focus) runs its click handler.
     void linkLabel(Label& model, QLabel* widget);

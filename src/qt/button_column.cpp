@@ -13,11 +13,20 @@ ButtonColumn::ButtonColumn(TForm1& form, WidgetKit& kit)
 {
     setObjectName("Image1");
     auto* layout = tight(new QVBoxLayout(this), 6, 4);
-    for (Button* model : {&form.startknop, &form.endknop, &form.nextrandom, &form.stopmusic, &form.Loadknop,
-                          &form.Saveknop})
-        layout->addWidget(kit.button(*model, 62));
+    // Each named for what it does: several captions are one word or a sign.
+    const std::pair<Button*, const char*> buttons[] = {
+        {&form.startknop, "Start the emulator (MSX!)"}, {&form.endknop, "Quit"},
+        {&form.nextrandom, "Next random song"},          {&form.stopmusic, "Stop the music"},
+        {&form.Loadknop, "Load the settings"},          {&form.Saveknop, "Save the settings"}};
+    for (const auto& [model, spokenAs] : buttons) {
+        auto* widget = kit.button(*model, 62);
+        widget->setAccessibleName(spokenAs);
+        layout->addWidget(widget);
+    }
     layout->addStretch(1);
-    layout->addWidget(kit.button(form.toon, 62));
+    auto* more = kit.button(form.toon, 62);
+    more->setAccessibleName("Show more or less of the window");
+    layout->addWidget(more);
 }
 
 void ButtonColumn::paintEvent(QPaintEvent*)

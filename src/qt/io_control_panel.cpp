@@ -16,32 +16,39 @@ IoControlPanel::IoControlPanel(TForm1& form, WidgetKit& kit) : QGroupBox("I/O co
     setObjectName("GroupBox3");
     auto* layout = tight(new QGridLayout(this), 3, 3);
 
+    // Each place is named for a screen reader, its small button for what it does.
     const auto slot = [&kit](const QString& title, const QString& name, Combo& mapper, Label& text, Button& clear) {
         auto* group = groupBox(title, name);
+        group->setAccessibleName(title);
         auto* grid = tight(new QGridLayout(group), 3, 0);
-        grid->addWidget(kit.combo(mapper, title + " mapper type", 118), 0, 0);
-        grid->addWidget(kit.button(clear, 24), 0, 1);
+        grid->addWidget(kit.combo(mapper, title + " mapper", 118), 0, 0);
+        auto* empty = kit.button(clear, 24);
+        empty->setAccessibleName("Empty " + title.toLower());
+        grid->addWidget(empty, 0, 1);
         auto* label = new QLabel;
-        kit.bind().label(text, label);
+        kit.bind().label(text, label, title);
         grid->addWidget(label, 1, 0, 1, 2);
         return group;
     };
     const auto drive = [&kit](const QString& title, const QString& name, Label& text, Button& reset) {
         auto* group = groupBox(title, name);
+        group->setAccessibleName(title);
         auto* row = tight(new QHBoxLayout(group), 3, 2);
         auto* label = new QLabel;
         label->setMinimumWidth(118);
         label->setFixedHeight(RowHeight);
-        kit.bind().label(text, label);
+        kit.bind().label(text, label, title);
         row->addWidget(label, 1);
-        row->addWidget(kit.button(reset, 24));
+        auto* blank = kit.button(reset, 24);
+        blank->setAccessibleName("Put the default disk back into drive " + title.right(1));
+        row->addWidget(blank);
         return group;
     };
-    const auto mover = [&kit](Button& model) {
+    const auto mover = [&kit](Button& model, const QString& spokenAs) {
         auto* widget = kit.button(model, 18);
         widget->setIcon(stored::moveDown());
         widget->setIconSize(QSize(10, 22));
-        widget->setAccessibleName("Move down");
+        widget->setAccessibleName(spokenAs);
         widget->setMinimumHeight(2 * RowHeight);
         widget->setMaximumHeight(QWIDGETSIZE_MAX);
         widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -56,10 +63,10 @@ IoControlPanel::IoControlPanel(TForm1& form, WidgetKit& kit) : QGroupBox("I/O co
     };
     layout->addWidget(m_dropAreas[0].first, 0, 0);
     layout->addWidget(m_dropAreas[1].first, 1, 0);
-    layout->addWidget(mover(form.BitBtn1), 0, 1, 2, 1);
+    layout->addWidget(mover(form.BitBtn1, "Move the cartridge to slot 2"), 0, 1, 2, 1);
     layout->addWidget(m_dropAreas[2].first, 2, 0);
     layout->addWidget(m_dropAreas[3].first, 3, 0);
-    layout->addWidget(mover(form.BitBtn2), 2, 1, 2, 1);
+    layout->addWidget(mover(form.BitBtn2, "Move the disk to drive B"), 2, 1, 2, 1);
 }
 
 } // namespace fern

@@ -3,6 +3,7 @@
 #include "msx/form1.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@ struct Item {
     MenuItem* model;
     /// A choice between alternatives shows its check mark; the other items have none.
     bool checkable = false;
+    QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
 };
 
 struct Menu {
@@ -33,7 +35,12 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
         {"&Command", {{&form.Refresh1}, {&form.Show1}, {&form.Prompt1}, {&form.Execute1}}},
         {"Se&ttings", {{&form.Loadsettings1}, {&form.Save1}, {&form.FERNCFG1}}},
         {"&Options",
-         {{&form.player}, {&form.addsound}, {&form.addimage}, {&form.useDetectedType}, {&form.autoDetectType, true}}},
+         {{&form.player},
+          {&form.addsound},
+          {&form.addimage},
+          {&form.undoDelete, false, QKeySequence::Undo},
+          {&form.useDetectedType},
+          {&form.autoDetectType, true}}},
         {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}}},
         {"&Running game", {{&form.stopGame}, {&form.pauseGame, true}, {&form.resetGame}, {&form.takeCover}}},
         {"&Download", {{&form.DownloadROMPAK1}, {&form.Downloademulator1}, {&form.Downloadgames1}}},
@@ -47,17 +54,19 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
     bar->setObjectName("MainMenu1");
     for (const Menu& menu : menus) {
         QMenu* shown = bar->addMenu(menu.title);
-        for (const Item& item : menu.items)
-            bind.menuItem(*item.model, shown->addAction(QString()), item.checkable);
+        for (const Item& item : menu.items) {
+            QAction* action = shown->addAction(QString());
+            bind.menuItem(*item.model, action, item.checkable);
+            action->setShortcut(item.shortcut);
+        }
     }
     // What runs, in the menu bar's free end: the window's heights stay as they are.
     auto* status = new QLabel;
-    status->setAccessibleName("Running game");
     status->setContentsMargins(0, 0, 6, 0);
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The bar lays its corner out once: room for a long game name from the start.
     status->setMinimumWidth(status->fontMetrics().averageCharWidth() * 56);
-    bind.label(form.runningLine, status);
+    bind.label(form.runningLine, status, "Running game");
     bar->setCornerWidget(status, Qt::TopRightCorner);
 }
 

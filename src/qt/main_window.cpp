@@ -16,6 +16,9 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -26,7 +29,8 @@
 
 namespace fern {
 
-MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(form), m_bind(gate)
+MainWindowView::MainWindowView(TForm1& form, const EventGate& gate)
+    : m_form(form), m_gate(gate.repairingWith([&form] { form.lineAfterFailure(); })), m_bind(m_gate)
 {
     setObjectName("Form1");
     setWindowIcon(stored::windowIcon());
@@ -65,7 +69,7 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(for
     const QMargins margins = m_bands->contentsMargins();
     setFixedWidth(std::max(central->sizeHint().width(),
                            RecordBand::widthHint(m_form) + margins.left() + margins.right()));
-    auto* drops = new DropRouter(*this, m_form, gate);
+    auto* drops = new DropRouter(*this, m_form, m_gate);
     for (const auto& [area, target] : io->dropAreas())
         drops->addArea(area, target);
     followWindow();
@@ -144,6 +148,21 @@ void MainWindowView::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     applyHeight();
+}
+
+bool MainWindowView::event(QEvent* event)
+{
+    // Ctrl+Z belongs to the text field that has the focus, read-only ones too: the window's
+    // "Undo delete" takes it only elsewhere.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus) ||
+            qobject_cast<const QTextEdit*>(focus)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindowView::keyPressEvent(QKeyEvent* event)

@@ -25,6 +25,7 @@ public:
     QPushButton* buttonFor(const Button& model) const { return m_kit.buttons().value(&model); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -39,6 +40,8 @@ private:
     void applyHeight();
 
     TForm1& m_form;
+    /// Every event of this window enters the form here: after an error the line follows the controls.
+    EventGate m_gate;
     Binder m_bind;
     WidgetKit m_kit{m_bind};
     QVBoxLayout* m_bands = nullptr;

@@ -43,7 +43,7 @@ ChipsetPanel::ChipsetPanel(TForm1& form, WidgetKit& kit) : QGroupBox("Chipset")
 {
     setObjectName("GroupBox5");
     auto* layout = tight(new QVBoxLayout(this), 4, 2);
-    layout->addWidget(kit.combo(form.computer, "MSX model", 104));
+    layout->addWidget(kit.combo(form.computer, "Machine", 104));
     layout->addWidget(kit.combo(form.freq, "Video frequency", 104));
     layout->addWidget(kit.combo(form.Sram, "Memory", 104));
     layout->addWidget(kit.combo(form.Svram, "Video memory", 104));
@@ -68,7 +68,7 @@ SoundPanel::SoundPanel(TForm1& form, WidgetKit& kit) : QGroupBox("Sound")
         layout->addWidget(widget, row, 1);
         auto* number = new QLabel;
         number->setFixedWidth(16);
-        kit.bind().label(value, number);
+        kit.bind().label(value, number, caption);
         layout->addWidget(number, row, 2);
     };
     slider(2, "Volume", form.volbar, form.Label12);
@@ -86,7 +86,7 @@ CpuAndPcHardwarePanel::CpuAndPcHardwarePanel(TForm1& form, WidgetKit& kit)
     speedRow->setSpacing(2);
     speedRow->addWidget(staticLabel("CPU speed:"));
     auto* speed = new QLabel;
-    kit.bind().label(form.speedlabel, speed);
+    kit.bind().label(form.speedlabel, speed, "CPU speed in percent");
     speedRow->addWidget(speed);
     speedRow->addWidget(staticLabel("%"));
     speedRow->addStretch(1);

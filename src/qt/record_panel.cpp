@@ -52,13 +52,14 @@ struct MusicRow {
     const char* captionName;
     Label* captionModel;
     Label* value;
+    const char* spokenAs;
 };
 
 std::vector<MusicRow> musicRows(TForm1& form)
 {
-    return {{"Music files:", "Label33", nullptr, &form.Label24},
-            {"Status:", "Label25", nullptr, &form.soundstatus},
-            {nullptr, nullptr, &form.Label5, &form.default_}};
+    return {{"Music files:", "Label33", nullptr, &form.Label24, "Music files"},
+            {"Status:", "Label25", nullptr, &form.soundstatus, "Music status"},
+            {nullptr, nullptr, &form.Label5, &form.default_, "Application folder"}};
 }
 
 QGridLayout* musicGrid(QFrame* panel) { return tight(new QGridLayout(panel), 4, 2); }
@@ -70,15 +71,15 @@ QFrame* musicPanel(TForm1& form, WidgetKit& kit)
     auto* music = raisedPanel("Panel2");
     auto* grid = musicGrid(music);
     grid->addWidget(kit.button(form.checkmusicbtn), 0, 0, 1, 2);
-    const auto value = [&kit](Label& model) {
+    const auto value = [&kit](Label& model, const char* spokenAs = nullptr) {
         auto* label = new QLabel;
-        kit.bind().label(model, label);
+        kit.bind().label(model, label, spokenAs);
         return label;
     };
     int row = 1;
     for (const MusicRow& line : musicRows(form)) {
         grid->addWidget(line.caption ? staticLabel(line.caption, line.captionName) : value(*line.captionModel), row, 0);
-        grid->addWidget(value(*line.value), row, 1);
+        grid->addWidget(value(*line.value, line.spokenAs), row, 1);
         ++row;
     }
     grid->setRowStretch(row, 1);
@@ -119,7 +120,8 @@ RecordBand::RecordBand(TForm1& form, WidgetKit& kit)
         }
         auto* label = staticLabel(field.caption, field.labelName);
         label->setBuddy(widget);
-        widget->setAccessibleName(field.caption);
+        // The record's fields share names with the option lists: "Memory" is both.
+        widget->setAccessibleName(QString("Game record ") + field.caption);
         const int row = cell / FieldsPerRow, column = (cell % FieldsPerRow) * 2;
         grid->addWidget(label, row, column);
         grid->addWidget(widget, row, column + 1);
@@ -136,7 +138,7 @@ RecordBand::RecordBand(TForm1& form, WidgetKit& kit)
         auto* b = new QToolButton;
         b->setText(keys[i].symbol);
         b->setObjectName(QString("DBNavigator") + keys[i].name);
-        b->setAccessibleName(keys[i].name);
+        b->setAccessibleName(QString(keys[i].name) + " (game record)");
         b->setAutoRaise(true);
         b->setFixedSize(NavigatorButton);
         buttons->addWidget(b);

@@ -316,14 +316,15 @@ TEST_F(Brain, TheBrainButtonsDeleteRenameCoverAndLinkMusic)
     EXPECT_FALSE(form->Edit1.visible());
     EXPECT_EQ(form->window.defaultButton(), &form->startknop);
 
-    dialogs.files = {std::nullopt, std::string("/media/d/PICS/knight.bmp"), std::string("/media/d/a-cover-named-too-long.bmp")};
+    files.addFile("/media/d/a-cover-named-too-long.bmp", "BM long");
+    dialogs.files = {std::nullopt, path("images/knight.bmp"), std::string("/media/d/a-cover-named-too-long.bmp")};
     form->Button6.click(); // Cancel keeps everything
     EXPECT_EQ(stored(Field::Imagename), std::nullopt);
     form->Button6.click();
     EXPECT_EQ(stored(Field::Imagename), "knight.bmp");
     EXPECT_EQ(form->gamepic.file(), path("images/knight.bmp"));
     form->Button6.click();
-    EXPECT_EQ(stored(Field::Imagename), "a-cover-named-too-lo");
+    EXPECT_EQ(stored(Field::Imagename), "a-cover-named-to.bmp");
 
     form->songs().SongNumber = 7;
     form->Button5.click();
@@ -361,6 +362,104 @@ TEST_F(Brain, TheNavigatorMovesEditsAndAsksBeforeDeleting)
     form->DBNavigator.click(Navigator::Key::Post);
     EXPECT_EQ(table.recordCount(), 2);
     EXPECT_EQ(form->EditMediumname.text(), "C.ROM");
+}
+
+TEST_F(Brain, TheMachinePictureFollowsTheMachineAKnownGameSelects)
+{
+    struct Case { const char* machine; const char* picture; };
+    for (const Case c : {Case{"MSX1", "images/msx1.bmp"}, Case{"MSX2+", "images/msx2plus.bmp"},
+                         Case{"MSX3", "images/msx2.bmp"}}) {
+        Record record = knight();
+        record[6] = c.machine;
+        table.reset();
+        startWith({record});
+        form->Showtips1.click(); // the picture follows without the machine list's tip
+        pick("KNIGHT.ROM", {true});
+        EXPECT_EQ(form->cpupic.file(), path(c.picture)) << c.machine;
+        const auto& tip = tips.Memo1.lines();
+        EXPECT_EQ(std::find(tip.begin(), tip.end(), "Choose the MSX model:"), tip.end()) << c.machine;
+    }
+}
+
+TEST_F(Brain, ACoverChosenAnywhereIsKeptInTheImagesFolderUnderANameTheRecordHolds)
+{
+    files.addFile(path("images/kept.bmp"), "BM kept");
+    files.addFile("/media/d/pics/mycover.bmp", "BM mine");
+    files.addFile("/media/d/other/copy.bmp", "BM mine");
+    files.addFile("/media/d/pics/knight.bmp", "BM another knight");
+    files.addFile("/media/d/pics/a cover with a far too long name.png", "\x89PNG long");
+    files.addFile("/media/d/pics/notes.bmp", "hello");
+    files.addFile("/media/d/pics/huge.bmp", "BM" + std::string(PictureFileLimit, 'x'));
+    struct Case { std::string chosen; std::optional<std::string> stored; std::string bytes; std::string error; };
+    const Case cases[] = {
+        {path("images/kept.bmp"), "kept.bmp", "BM kept", ""},
+        {"/media/d/pics/mycover.bmp", "mycover.bmp", "BM mine", ""},
+        {"/media/d/other/copy.bmp", "mycover.bmp", "BM mine", ""}, // the same bytes: no second copy
+        {"/media/d/pics/knight.bmp", "knight2.bmp", "BM another knight", ""},
+        {"/media/d/pics/a cover with a far too long name.png", "a_cover_with_a_f.bmp", "BM long", ""},
+        {"/media/d/pics/notes.bmp", std::nullopt, "", "Bitmap image is not valid"},
+        {"/media/d/pics/huge.bmp", std::nullopt, "",
+         "Cannot use /media/d/pics/huge.bmp as a cover: it cannot be read, or it is larger than 32 MB."},
+    };
+    for (const Case& c : cases) {
+        table.reset();
+        startWith({knight()});
+        pick("KNIGHT.ROM", {false});
+        dialogs.files = {c.chosen};
+        try {
+            form->Button6.click();
+            EXPECT_EQ(c.error, "") << c.chosen;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), c.error) << c.chosen;
+        }
+        EXPECT_EQ(stored(Field::Imagename), c.stored) << c.chosen;
+        if (c.stored) {
+            EXPECT_EQ(files.files.at(path("images/" + *c.stored)), c.bytes) << c.chosen;
+            EXPECT_EQ(form->gamepic.file(), path("images/" + *c.stored)) << c.chosen;
+        }
+    }
+    EXPECT_EQ(files.files.count(path("images/copy.bmp")), 0u);
+    EXPECT_EQ(files.files.at(path("images/knight.bmp")), "BM") << "never over another picture";
+}
+
+TEST_F(Brain, UndoBringsTheDeletedRecordBackUnlessItsGameWasAddedAgain)
+{
+    Record record = knight();
+    record[9] = "knight.bmp";
+    record[10] = "5";
+    for (const bool addedAgain : {false, true}) {
+        table.reset();
+        startWith({knight("A.ROM"), record});
+        EXPECT_FALSE(form->undoDelete.enabled());
+        pick("KNIGHT.ROM", {false});
+        form->Button2.click();
+        ASSERT_EQ(table.recordCount(), 1);
+        EXPECT_TRUE(form->undoDelete.enabled());
+        if (addedAgain) {
+            pick("Zanac.Rom");
+            pick("KNIGHT.ROM", {true}); // "Game not found! Add to database?"
+        }
+        dialogs.shown.clear();
+        form->undoDelete.click();
+        if (addedAgain) {
+            EXPECT_EQ(questions(), std::vector<std::string>{
+                                       "A record for KNIGHT.ROM was added after the delete; the deleted record is not "
+                                       "restored."});
+            EXPECT_EQ(table.recordCount(), 2);
+            EXPECT_EQ(stored(Field::Track), std::nullopt) << "the added record stays";
+            continue;
+        }
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(table.recordCount(), 2);
+        for (std::size_t field = 0; field < record.size(); ++field)
+            EXPECT_EQ(stored(static_cast<Field>(field)).value_or(""), record[field]) << field;
+        EXPECT_EQ(form->EditMediumname.text(), "KNIGHT.ROM");
+        EXPECT_EQ(form->brain.caption(), "Found");
+        EXPECT_EQ(form->databaseline.caption(), "Knightmare");
+        EXPECT_EQ(form->gamepic.file(), path("images/knight.bmp"));
+        EXPECT_EQ(form->known.caption(), "2");
+        EXPECT_FALSE(form->undoDelete.enabled()) << "one record deleted, one brought back";
+    }
 }
 
 } // namespace

@@ -156,34 +156,49 @@ TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeThe
 TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereEachTypeCameFrom)
 {
     const std::string unknown = "2222222222222222222222222222222222222222";
+    const std::string nothing(128 * 1024, '\0');
     // The hex of "/GAMES/KNIGHT.ROM".
     const std::string slot1 = "\"slot1\": {\"path\": \"2f47414d45532f4b4e494748542e524f4d\", \"mapperFrom\": \"";
     struct Case {
         const char* name;
+        State state;
         std::string sha1, bytes;
-        bool automatic, record;
-        bool yes;   // the answer to "Game not found! Add to database?" or "Use know gamesettings?"
-        int chosen; // the player's own item afterwards, or -1
+        bool automatic;
+        const char* record; // the Romtype of a record that knows the game, or nothing
+        bool yes;           // the answer to "Game not found! Add to database?" or "Use know gamesettings?"
+        int chosen;         // the player's own item afterwards, or -1
         int item;
         const char* from;
+        int type;
     };
     const Case cases[] = {
-        {"known to the database", KnightSha1, "", true, false, false, -1, 2, "database"},
-        {"guessed", unknown, asciiEight(), true, false, false, -1, 4, "guess"},
-        {"no guess", unknown, std::string(128 * 1024, '\0'), true, false, false, -1, 0, "player"},
-        {"guessed, automatic mode off", unknown, asciiEight(), false, false, false, -1, 0, "player"},
-        {"guessed, then the player's own type", unknown, asciiEight(), true, false, false, 5, 5, "player"},
-        {"guessed, the record's type applied", unknown, asciiEight(), true, true, true, -1, 3, "player"},
-        {"guessed, the record's type refused", unknown, asciiEight(), true, true, false, -1, 4, "guess"},
+        {"known to the database", State::Ready, KnightSha1, "", true, nullptr, false, -1, 2, "database", 2},
+        {"guessed", State::Ready, unknown, asciiEight(), true, nullptr, false, -1, 4, "guess", 4},
+        {"no guess", State::Ready, unknown, nothing, true, nullptr, false, -1, 0, "emulator", -1},
+        {"no guess, the same item picked again", State::Ready, unknown, nothing, true, nullptr, false, 0, 0, "player", 0},
+        {"no guess, a record of the same type applied", State::Ready, unknown, nothing, true, "Konami 8kB", true, -1, 0,
+         "emulator", -1},
+        {"no guess, a record of another type applied", State::Ready, unknown, nothing, true, "ASCII 16kB", true, -1, 5,
+         "player", 5},
+        {"no guess, automatic mode off", State::Ready, unknown, nothing, false, nullptr, false, -1, 0, "player", 0},
+        {"no software database", State::Missing, unknown, asciiEight(), true, nullptr, false, -1, 0, "emulator", -1},
+        {"guessed, automatic mode off", State::Ready, unknown, asciiEight(), false, nullptr, false, -1, 0, "player", 0},
+        {"guessed, then the player's own type", State::Ready, unknown, asciiEight(), true, nullptr, false, 5, 5, "player",
+         5},
+        {"guessed, the record's type applied", State::Ready, unknown, asciiEight(), true, "Konami4 8kB", true, -1, 3,
+         "player", 3},
+        {"guessed, the record's type refused", State::Ready, unknown, asciiEight(), true, "Konami4 8kB", false, -1, 4,
+         "guess", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table.reset();
         if (c.record)
-            seed({{"KNIGHT", "Knight", "KNIGHT.ROM", "Konami4 8kB", "128", "128", "MSX2", "No", "FM-PAC OFF",
-                   "none.bmp", "0"}});
+            seed({{"KNIGHT", "Knight", "KNIGHT.ROM", c.record, "128", "128", "MSX2", "No", "FM-PAC OFF", "none.bmp",
+                   "0"}});
         files.addFile(path(DetectSettingsFile), c.automatic ? "DetectType=1\r\n" : "DetectType=0\r\n");
         files.addFile(Knight, c.bytes);
+        software.databaseState = c.state;
         software.roms[Knight] = {128 * 1024, c.sha1, c.bytes};
         started();
         form->firstShown();
@@ -192,12 +207,70 @@ TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereE
             form->slota.choose(c.chosen);
         EXPECT_EQ(form->slota.itemIndex(), c.item);
         if (c.record) {
-            EXPECT_EQ(table.field(Field::Romtype), "Konami4 8kB") << "nothing written into the record";
+            EXPECT_EQ(table.field(Field::Romtype), c.record) << "nothing written into the record";
         }
         form->startknop.click();
         const auto launch = files.read(path("emulator/launch.json"));
         ASSERT_TRUE(launch);
-        EXPECT_NE(launch->find(slot1 + c.from + "\"}"), std::string::npos) << *launch;
+        EXPECT_NE(launch->find(slot1 + c.from + "\", \"mapperType\": " + std::to_string(c.type) + "}"),
+                  std::string::npos)
+            << *launch;
+    }
+}
+
+TEST_F(CartridgeIdentity, TheBrainBoxSaysWhenOpenMsxDecides)
+{
+    software.roms[Knight] = {128 * 1024, "2222222222222222222222222222222222222222"};
+    files.addFile(Knight, std::string(48 * 1024, '\0'));
+    started();
+    form->firstShown();
+    pick("KNIGHT.ROM");
+    EXPECT_EQ(form->softwareLine.caption(), "Unknown cartridge - no guess, openMSX decides");
+    form->autoDetectType.click();
+    EXPECT_EQ(form->softwareLine.caption(), "Unknown cartridge - no guess") << "the slot's list decides";
+    EXPECT_EQ(form->databaseline.hint(), "KNIGHT.ROM: Unknown cartridge - no guess");
+}
+
+TEST_F(CartridgeIdentity, SlotTwoKeepsItsCartridgesDetectedTypeWithoutChangingItsList)
+{
+    const std::string guessed = "2222222222222222222222222222222222222222";
+    // The hex of "/GAMES/KNIGHT.ROM" and of "/GAMES/ZANAC.ROM".
+    const std::string knight = "2f47414d45532f4b4e494748542e524f4d", zanac = "2f47414d45532f5a414e41432e524f4d";
+    files.addFile("/GAMES/ZANAC.ROM", asciiEight());
+    software.roms["/GAMES/ZANAC.ROM"] = {128 * 1024, guessed, asciiEight()};
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> act;
+        std::string path;
+        const char* from;
+        int type;
+    };
+    const Case cases[] = {
+        {"moved, known to the database", [](TForm1& f) { f.BitBtn1Click(); }, knight, "database", 2},
+        {"moved, guessed", [](TForm1& f) { f.FileListBox1.select(1); f.BitBtn1Click(); }, zanac, "guess", 4},
+        {"dropped", [](TForm1& f) { f.dropFile(DropTarget::Slot2, "/GAMES/ZANAC.ROM"); }, zanac, "guess", 4},
+        {"moved, then the same item picked in slot 2's list",
+         [](TForm1& f) { f.FileListBox1.select(1); f.BitBtn1Click(); f.slotb.choose(0); }, zanac, "player", 0},
+        {"moved, then another item picked in slot 1's list",
+         [](TForm1& f) { f.FileListBox1.select(1); f.BitBtn1Click(); f.slota.choose(1); }, zanac, "guess", 4},
+        {"moved, then emptied", [](TForm1& f) { f.FileListBox1.select(1); f.BitBtn1Click(); f.Clear2Click(); }, "",
+         "player", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        started();
+        form->firstShown();
+        pick("KNIGHT.ROM");
+        ASSERT_EQ(form->FileListBox1.items(), (std::vector<std::string>{"KNIGHT.ROM", "ZANAC.ROM"}));
+        c.act(*form);
+        EXPECT_EQ(form->slotb.itemIndex(), 0) << "the settings' item stays";
+        form->startknop.click();
+        const auto launch = files.read(path("emulator/launch.json"));
+        ASSERT_TRUE(launch);
+        EXPECT_NE(launch->find("\"slot2\": {\"path\": \"" + c.path + "\", \"mapperFrom\": \"" + c.from +
+                               "\", \"mapperType\": " + std::to_string(c.type) + "}"),
+                  std::string::npos)
+            << *launch;
     }
 }
 

@@ -171,10 +171,11 @@ TEST_F(Bridge, TheLaunchFileGivesThePathsAndTheTypesOriginWhenItsLineIsTheOption
     write(games / "Knight  Mare.rom", std::string(128 * 1024, '\0'));
     const std::string line = "{G}Knight  Mare.rom -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk  -rom 4,0 "
                              "-tape msx.cas -verbose 0";
-    const auto launchFile = [&](const std::string& copy, const char* from) {
+    const auto launchFile = [&](const std::string& copy, const char* from, int type = 4) {
         return "{\"optionLine\": \"" + hex(fill(copy)) + "\", \"slot1\": {\"path\": \"" +
-               hex(fill("{G}Knight  Mare.rom")) + "\", \"mapperFrom\": \"" + from +
-               "\"}, \"slot2\": {\"path\": \"\", \"mapperFrom\": \"player\"}, \"diskA\": \"" +
+               hex(fill("{G}Knight  Mare.rom")) + "\", \"mapperFrom\": \"" + from + "\", \"mapperType\": " +
+               std::to_string(type) +
+               "}, \"slot2\": {\"path\": \"\", \"mapperFrom\": \"player\", \"mapperType\": 0}, \"diskA\": \"" +
                hex(fill("{A}disks/drivea.dsk")) + "\", \"diskB\": \"" + hex(fill("{A}disks/driveb.dsk")) +
                "\", \"tape\": \"" + hex("msx.cas") + "\"}";
     };
@@ -186,6 +187,10 @@ TEST_F(Bridge, TheLaunchFileGivesThePathsAndTheTypesOriginWhenItsLineIsTheOption
         {"a guessed type", launchFile(line, "guess"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
         {"the player's type", launchFile(line, "player"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
         {"the database's type", launchFile(line, "database"), "-carta\n{G}Knight  Mare.rom\n"},
+        {"left to openMSX", launchFile(line, "emulator", -1), "-carta\n{G}Knight  Mare.rom\n"},
+        {"a guessed type the line does not show", launchFile(line, "guess", 2),
+         "-carta\n{G}Knight  Mare.rom\n-romtype\n2\n"},
+        {"a type of no list", launchFile(line, "guess", 6), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
         {"a copy one byte away", launchFile(line + " ", "database"), "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
         {"no launch file", "", "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
         {"not a launch file", "{\"optionLine\": 1}", "-carta\n{G}Knight  Mare.rom\n-romtype\n4\n"},
@@ -280,6 +285,54 @@ TEST_F(Bridge, AFileThatCannotBeReadIsAFailureLikeAnyOther)
 // The option line is split in time linear in its length, however a foreign file fills it: the
 // whole dry run takes a quarter of a second in the debug build (the quadratic split took seconds
 // for each line), so the bound leaves room for a loaded machine and the sanitizers.
+TEST_F(Bridge, AFileNameWithSwitchWordsCannotChangeTheMachine)
+{
+    // E9: a Latin-1 e-acute, as an old folder's names may hold.
+    const std::string cartridge = "{G}Knight's \"Quest\" -msx1 -rom 5,5 (1986) [\xE9].rom";
+    const std::string disk = "{G}side -msx1 -ifreq 60 b.dsk";
+    const std::string tape = "t -msx2+ -cpuspeed 50 .cas";
+    write(fill(cartridge), std::string(128 * 1024, '\0'));
+    write(fill(disk), "");
+    write(games / tape, "");
+    const std::string drives = " -diska {A}disks/drivea.dsk -diskb ";
+    const std::string switches = " -rom 4,0 -sq 5 -video 0 -scc 0 -chipset 255 -sound 255 -tape ";
+    const std::string cartA = "-carta\n" + cartridge + "\n-romtype\n4\n";
+    struct Case {
+        const char* name;
+        std::string line, slot1, slot2, driveB;
+        bool launchFile;
+        std::string media;
+    };
+    const Case cases[] = {
+        {"slot 1", cartridge + drives + "{A}disks/driveb.dsk " + switches + "msx.cas -verbose 0", cartridge, "",
+         "{A}disks/driveb.dsk", false, cartA},
+        {"slot 1, with the launch file", cartridge + drives + "{A}disks/driveb.dsk " + switches + "msx.cas -verbose 0",
+         cartridge, "", "{A}disks/driveb.dsk", true, cartA},
+        {"slot 2", " " + cartridge + drives + "{A}disks/driveb.dsk" + switches + "msx.cas -verbose 0", "", cartridge,
+         "{A}disks/driveb.dsk", false, "-cartb\n" + cartridge + "\n-romtype\n0\n"},
+        {"drive B and the tape", cartridge + drives + disk + switches + tape + " -verbose 0", cartridge, "", disk,
+         false, cartA + "-cassetteplayer\n" + tape + "\n"},
+        {"drive B and the tape, with the launch file", cartridge + drives + disk + switches + tape + " -verbose 0",
+         cartridge, "", disk, true, cartA + "-cassetteplayer\n" + tape + "\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(app / "emulator" / "launch.json");
+        const bool tapeHere = c.line.find(tape) != std::string::npos;
+        if (c.launchFile)
+            write(app / "emulator" / "launch.json",
+                  "{\"optionLine\": \"" + hex(fill(c.line)) + "\", \"slot1\": {\"path\": \"" + hex(fill(c.slot1)) +
+                      "\", \"mapperFrom\": \"player\", \"mapperType\": 4}, \"slot2\": {\"path\": \"" +
+                      hex(fill(c.slot2)) + "\", \"mapperFrom\": \"player\", \"mapperType\": 0}, \"diskA\": \"" +
+                      hex(fill("{A}disks/drivea.dsk")) + "\", \"diskB\": \"" + hex(fill(c.driveB)) +
+                      "\", \"tape\": \"" + hex(tapeHere ? tape : "msx.cas") + "\"}");
+        const Outcome outcome = bridge({"--dry-run", optionFile(c.line)});
+        EXPECT_EQ(outcome.status, 0) << c.name;
+        EXPECT_EQ(outcome.output, fill("-machine\nC-BIOS_MSX2\n" + c.media + settingsWith +
+                                       "-command\nset master_volume 67\n-command\nset limitsprites off\n"))
+            << c.name;
+    }
+}
+
 TEST_F(Bridge, ALongOptionLineIsSplitInMilliseconds)
 {
     std::string words;

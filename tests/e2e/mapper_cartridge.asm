@@ -6,10 +6,6 @@
 ; probe there, which writes the bank's number into RAM at PROBES + number. A mapper of another
 ; type leaves the region alone or fills it from other banks, and the RAM shows it.
 
-RSLREG: equ 0138h               ; A := the primary slot register
-ENASLT: equ 0024h               ; select slot A in the page of address H
-EXPTBL: equ 0FCC1h              ; per primary slot: 80h when it is expanded
-SLTTBL: equ 0FCC5h              ; per primary slot: its secondary slot register
 PROBES: equ 0D000h              ; one byte per bank, FFh until the bank's probe ran
 DONE:   equ PROBES + 10h        ; AAh once every bank was called
 
@@ -62,32 +58,8 @@ probe:  ld a, BANK
 
         if BANK = STARTBANK
         ds base + 40h - $, 0
-; The machine selected our slot in page 1 only; a region at 8000h or A000h needs it in page 2.
-start:  call RSLREG
-        rrca
-        rrca
-        and 3
-        ld e, a                 ; the primary slot of page 1
-        ld d, 0
-        ld hl, EXPTBL
-        add hl, de
-        ld a, (hl)
-        and 80h
-        or e
-        ld c, a
-        ld hl, SLTTBL
-        add hl, de
-        ld a, (hl)
-        and 0Ch                 ; the secondary slot of page 1
-        or c
-        ld h, 80h
-        call ENASLT
-        di
-        ld hl, PROBES
-        ld b, DONE - PROBES + 1
-clear:  ld (hl), 0FFh
-        inc hl
-        djnz clear
+start:
+        include "cartridge_start.asm"
         ld c, 0
 next:   ld a, c
         ld (SWITCH), a

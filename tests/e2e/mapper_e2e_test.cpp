@@ -5,6 +5,7 @@
 
 #include "platform/native/find_program.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -52,7 +53,7 @@ protected:
         std::string ram;  // the probes' bytes, and the end mark
     };
     // Puts `rom` alone in the games folder, picks it, presses Enter and waits for openMSX's RAM.
-    Run launch(const fs::path& rom, const std::function<void(TForm1&)>& choose = {})
+    Run launch(const fs::path& rom, const std::function<void(TForm1&, QMainWindow&)>& choose = {})
     {
         for (const auto& entry : fs::directory_iterator(games))
             fs::remove(entry.path());
@@ -65,7 +66,7 @@ protected:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
             result.line = window.findChild<QLabel*>("softwareLine")->text().toStdString();
             if (choose)
-                choose(form);
+                choose(form, window);
             QTest::keyClick(&window, Qt::Key_Return);
             EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(ram); }, 40000)) << slurp(app / "emulator" / "bridge.log");
         });
@@ -101,12 +102,32 @@ TEST_F(MapperCartridges, EachTypeIsGuessedAndReachesEveryBankInOpenMsxWithTheDef
     }
 }
 
+TEST_F(MapperCartridges, APlain48KbCartridgeNobodyKnowsIsLeftToOpenMsxAndReachesItsCode)
+{
+    const Run run = launch(Cartridges / "plain48.rom");
+    EXPECT_EQ(run.line, "Unknown cartridge - no guess, openMSX decides");
+    EXPECT_EQ(run.ram, everyBank(2)) << slurp(app / "emulator" / "bridge.log");
+}
+
+TEST_F(MapperCartridges, AGuessedCartridgeMovedToSlotTwoReachesEveryBank)
+{
+    struct Case { const char* file; int banks; };
+    for (const Case& c : {Case{"ascii8.rom", 16}, Case{"konami_scc.rom", 16}, Case{"plain48.rom", 2}}) {
+        const Run run = launch(Cartridges / c.file, [](TForm1& form, QMainWindow& window) {
+            QTest::mouseClick(window.findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
+            EXPECT_EQ(form.slotatext.caption(), "None");
+            EXPECT_EQ(form.slotb.itemIndex(), 0) << "slot 2's list keeps the settings' item";
+        });
+        EXPECT_EQ(run.ram, everyBank(c.banks)) << c.file << "\n" << slurp(app / "emulator" / "bridge.log");
+    }
+}
+
 TEST_F(MapperCartridges, AWrongTypeForcedMissesBanks)
 {
     write(app / "cartridge.CFG", "DetectType=0\r\n");
     struct Case { const char* file; int forced, banks; };
     for (const Case& c : {Case{"ascii8.rom", 5 /* ASCII 16kB */, 16}, Case{"konami_scc.rom", 3 /* Konami4 8kB */, 16}}) {
-        const Run run = launch(Cartridges / c.file, [&](TForm1& form) { form.slota.choose(c.forced); });
+        const Run run = launch(Cartridges / c.file, [&](TForm1& form, QMainWindow&) { form.slota.choose(c.forced); });
         EXPECT_FALSE(run.ram.empty()) << c.file << " did not run";
         EXPECT_NE(run.ram, everyBank(c.banks)) << c.file;
     }

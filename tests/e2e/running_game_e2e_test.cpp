@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "brain/sqlite_game_table.h"
+#include "core/event_gate.h"
 #include "fakes.h"
 #include "msx/form1.h"
 #include "platform/native/openmsx_control.h"
@@ -126,7 +127,10 @@ TEST_F(RunningGameEndToEnd, TheCoverComesFromTheTitleScreenADiskFindsNoDriveAndS
     run([&](TForm1& form) {
         form.startknop.click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.stopGame.enabled(); }, 20000)) << "no control socket";
-        EXPECT_EQ(form.runningLine.caption(), "Running: ferntitle.rom");
+        // The C-BIOS machine has no drive: openMSX says so when asked, and the status line too.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form.runningLine.caption() == "Running: ferntitle.rom (no disk drive)"; }, 10000))
+            << form.runningLine.caption();
         // The title is on the screen once the cartridge has written it into the name table.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -141,7 +145,8 @@ TEST_F(RunningGameEndToEnd, TheCoverComesFromTheTitleScreenADiskFindsNoDriveAndS
             << (dialogs.errors().empty() ? "" : dialogs.errors().front());
         shownCover = form.gamepic.file();
 
-        form.dropFile(DropTarget::DriveA, (games / "second disk.dsk").string());
+        // As a drop on the window enters the core: through the gate that shows a failure's box.
+        EventGate(dialogs).run([&] { form.dropFile(DropTarget::DriveA, (games / "second disk.dsk").string()); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors().empty(); }, 10000));
 
         form.stopGame.click();

@@ -27,6 +27,7 @@ struct BrainSlice {
     struct Host final : BrainHost {
         void linecreate() override { ++lines; }
         void renamingShown(bool) override {}
+        void machineApplied() override {}
         int lines = 0;
     };
 

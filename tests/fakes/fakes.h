@@ -32,6 +32,7 @@ public:
     struct Shown {
         std::string kind; ///< "information", "confirm", "okcancel", "message", "error", "open"
         std::string text;
+        std::string details = {}; ///< behind an error box's details button
         bool operator==(const Shown&) const = default;
     };
 
@@ -47,7 +48,10 @@ public:
         return next();
     }
     void message(const std::string& text) override { shown.push_back({"message", text}); }
-    void error(const std::string& text) override { shown.push_back({"error", text}); }
+    void error(const std::string& text, const std::string& details = {}) override
+    {
+        shown.push_back({"error", text, details});
+    }
     std::optional<std::string> openFile(const OpenFileRequest& request) override
     {
         shown.push_back({"open", request.title});
@@ -140,6 +144,11 @@ public:
     }
     void send(const std::string& socket, const std::string& command, Done done) override
     {
+        // The question whether the machine has a drive is answered at once and not recorded.
+        if (command == "info commands diska") {
+            done(EmulatorReply{EmulatorReply::Result::Ok, driveCommand});
+            return;
+        }
         sent.push_back({socket, command});
         waiting.push_back(std::move(done));
     }
@@ -154,6 +163,8 @@ public:
     }
 
     std::map<int, std::string> sockets; ///< by process id
+    /// openMSX's answer to whether its machine has drive A: empty for a machine without drives.
+    std::string driveCommand = "diska";
     std::vector<Sent> sent;
     std::deque<Done> waiting;
     mutable int searches = 0;

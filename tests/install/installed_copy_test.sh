@@ -34,6 +34,10 @@ for size in 16x16 48x48 256x256 scalable; do
   ls "$share/icons/hicolor/$size/apps/$icon".* >/dev/null || fail "no $size icon $icon"
 done
 
+# The bridge is a program: it lives in libexec, and the template under share holds none.
+"$prefix/libexec/fern/fern-bridge" --version | grep -q '^fern-bridge ' || fail "no bridge in libexec/fern"
+if find "$share/fern" -type f -exec file -b {} + | grep -q '^ELF'; then fail "a program in share/fern"; fi
+
 export HOME=$work/home
 unset XDG_DATA_HOME
 mkdir -p "$HOME/games"
@@ -54,4 +58,12 @@ for name in settings.CFG MSXDATA/gamedata.db music/1.mid images/msx2.bmp disks/d
   [ -f "$data/$name" ] || fail "the data folder lacks $name"
 done
 [ ! -e "$share/fern/FERN.CFG" ] || fail "the program wrote into the installed template"
+[ ! -e "$data/emulator/fmsx-dos.exe" ] || fail "the data folder holds a copy of the bridge"
+# The installed bridge serves the data folder it is told of: its machine file, not the template's.
+sed -i 's/^MSX2  50Hz C-BIOS_MSX2$/MSX2  50Hz C-BIOS_MSX2+/' "$data/emulator/machines.txt"
+printf '%s -diska %s -diskb %s -rom 0,0 -sq 5 -volume 15\r\n' "$HOME/games/My Game.rom" \
+  "$data/disks/drivea.dsk" "$data/disks/driveb.dsk" >"$data/FERN.CFG"
+"$prefix/libexec/fern/fern-bridge" --folder "$data/emulator/" --dry-run "@$data/FERN.CFG" >"$work/dry-run" 2>&1 ||
+  { cat "$work/dry-run" >&2; fail "the installed bridge refused the data folder's launch"; }
+grep -qx 'C-BIOS_MSX2+' "$work/dry-run" || { cat "$work/dry-run" >&2; fail "the bridge did not read the data folder's machine file"; }
 echo "installed into $prefix; data folder made at first start"

@@ -235,6 +235,30 @@ TEST_F(Browser, RefreshShowsFilesAddedSinceTheLastRead)
     EXPECT_EQ(indexOf("NEW.ROM"), 2);
 }
 
+TEST_F(Browser, FilesNamedLikeTheMasksAreChosenLikeAnyOther)
+{
+    files.addFile("/GAMES/*.rom");
+    files.addFile("/GAMES/*.dsk");
+    show();
+    pick("KNIGHT.ROM");
+    dialogs.shown.clear();
+    pick("*.rom");
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/*.rom");
+    EXPECT_EQ(form->slotatext.caption(), "*.rom");
+    EXPECT_EQ(form->media().CurrentMedium, "*.rom");
+    ASSERT_EQ(dialogs.shown.size(), 1u) << "looked up";
+    EXPECT_EQ(dialogs.shown[0].text, "Game not found! Add to database?");
+    EXPECT_EQ(form->editline.text().rfind("/GAMES/*.rom -diska", 0), 0u);
+
+    filter(1);
+    form->media().placeInDriveB("/GAMES/GAME.DSK", "GAME.DSK");
+    pick("*.dsk");
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/*.dsk");
+    EXPECT_EQ(form->diskatext.caption(), "*.dsk");
+    EXPECT_EQ(form->media().DiskBPath, "/GAMES/GAME.DSK") << "drive B keeps its disk";
+    EXPECT_NE(form->editline.text().find(" -diska /GAMES/*.dsk -diskb /GAMES/GAME.DSK "), std::string::npos);
+}
+
 TEST_F(Browser, NamesWithBlanksQuotesAndOtherBytesPassUnchanged)
 {
     const std::string name = "King's \"Valley\" \xC3\xA9t\xE9.rom";

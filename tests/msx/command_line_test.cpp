@@ -129,7 +129,7 @@ TEST_F(CommandLine, DiskMaskInDriveALabelResetsBothDrives)
     form->media().DiskAPath = "/GAMES/A.DSK";
     form->media().DiskBPath = "/GAMES/B.DSK";
     form->diskbtext.setCaption("B.DSK");
-    form->diskatext.setCaption("*.dsk");
+    form->media().placeDiskMask("*.dsk");
     form->linecreate();
     EXPECT_EQ(form->media().DiskAPath, "/FRONT/disks/drivea.dsk");
     EXPECT_EQ(form->media().DiskBPath, "/FRONT/disks/driveb.dsk");
@@ -139,8 +139,8 @@ TEST_F(CommandLine, DiskMaskInDriveALabelResetsBothDrives)
 
 TEST_F(CommandLine, RomMaskInSlotLabelBecomesNoneWhileItsPathStillLeads)
 {
+    form->media().placeCartridgeMask("*.rom");
     form->media().SlotAPath = "/GAMES/OLD.ROM";
-    form->slotatext.setCaption("*.rom");
     form->linecreate();
     EXPECT_EQ(form->slotatext.caption(), "None");
     EXPECT_EQ(form->editline.text().rfind("/GAMES/OLD.ROM -diska ", 0), 0u);

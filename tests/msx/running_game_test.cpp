@@ -172,6 +172,27 @@ TEST_F(RunningGameTest, AMachineWithoutADiskDriveIsNamedOnceAndGetsNoMoreDisks)
     EXPECT_EQ(emulator.sent.size(), 1u);
 }
 
+TEST_F(RunningGameTest, OnAMachineWithoutADriveTheStatusNamesTheCartridgeThatRunsAndItsCover)
+{
+    struct Case { const char* drive; const char* line; };
+    for (const Case& c : {Case{"diska", "Running: My Disk[1].dsk"}, Case{"", "Running: ZANAC.ROM (no disk drive)"}}) {
+        SCOPED_TRACE(c.drive);
+        emulator.driveCommand = c.drive;
+        started();
+        form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+        form->dropFile(DropTarget::DriveA, "/GAMES/My Disk[1].dsk");
+        launcher.nextPid = 4001;
+        form->startknop.click();
+        emulator.sockets[4001] = "/run/socket.4001";
+        tick();
+        EXPECT_EQ(form->runningLine.caption(), c.line);
+        EXPECT_EQ(form->takeCover.enabled(), c.drive == std::string("diska"));
+        // The cartridge picked again: the cover command follows the game that runs.
+        form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+        EXPECT_EQ(form->takeCover.enabled(), c.drive == std::string());
+    }
+}
+
 TEST_F(RunningGameTest, TheScreenBecomesANewBitmapThatTheSelectedGamesRecordNames)
 {
     launchZanac({{"Rom", "Zanac", "ZANAC.ROM", "", "", "", "MSX2", "", "", "none.bmp", ""}});
@@ -194,7 +215,7 @@ TEST_F(RunningGameTest, TheScreenBecomesANewBitmapThatTheSelectedGamesRecordName
     struct Case { Result result; std::string picture; bool writable; const char* error; };
     for (const auto& c : {Case{Result::Ok, "not a picture", true,
                                "Cannot save the picture: the emulator's screen picture cannot be read."},
-                          Case{Result::Ok, "\x89PNG", false, "Cannot save the picture: /FRONT/images/ZANAC3.bmp "
+                          Case{Result::Ok, "\x89PNG unwritten", false, "Cannot save the picture: /FRONT/images/ZANAC3.bmp "
                                                              "cannot be written."}}) {
         form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
         dialogs.shown.clear();

@@ -62,13 +62,18 @@ TEST_F(DataFolder, FirstStartCopiesTheTemplateWithItsProgramsStillRunnable)
 
 TEST_F(DataFolder, ANewerTemplateReplacesOnlyWhatThePlayerLeftUnchanged)
 {
-    for (const char* name : {"settings.CFG", "emulator/fern-bridge", "music/1.mid", "notes.txt"})
+    for (const char* name : {"settings.CFG", "emulator/fern-bridge", "music/1.mid", "notes.txt",
+                             "emulator/fmsx-dos.exe", "tips.txt"})
         write(shared / name, std::string("old ") + name);
     write(data / "notes.txt", "the player's own notes"); // there before the first copy
     refresh();
 
     write(data / "settings.CFG", "the player's settings");
+    write(data / "tips.txt", "the player's tips");
     fs::remove(data / "music" / "1.mid");
+    // The newer template no longer brings these two.
+    fs::remove(shared / "emulator" / "fmsx-dos.exe");
+    fs::remove(shared / "tips.txt");
     for (const char* name : {"settings.CFG", "emulator/fern-bridge", "notes.txt", "music/2.mid"})
         renew(name, std::string("new ") + name);
     const TemplateRefresh upgrade = refresh();
@@ -79,16 +84,20 @@ TEST_F(DataFolder, ANewerTemplateReplacesOnlyWhatThePlayerLeftUnchanged)
         {"music/1.mid", "old music/1.mid"},
         {"music/2.mid", "new music/2.mid"},
         {"notes.txt", "the player's own notes"},
+        {"tips.txt", "the player's tips"},
     };
     for (const auto& [name, text] : expected)
         EXPECT_EQ(read(data / name), text) << name;
     EXPECT_EQ(upgrade.added, (std::vector<std::string>{"music/1.mid", "music/2.mid"}));
     EXPECT_EQ(upgrade.replaced, std::vector<std::string>{"emulator/fern-bridge"});
     EXPECT_EQ(upgrade.kept, (std::vector<std::string>{"notes.txt", "settings.CFG"}));
+    EXPECT_EQ(upgrade.removed, std::vector<std::string>{"emulator/fmsx-dos.exe"});
+    EXPECT_FALSE(fs::exists(data / "emulator" / "fmsx-dos.exe"));
+    EXPECT_EQ(read(data / TemplateManifestName).find("tips.txt"), std::string::npos);
 
     // The kept settings stay kept at every later start, the replaced file is not copied again.
     const TemplateRefresh later = refresh();
-    EXPECT_TRUE(later.replaced.empty() && later.added.empty());
+    EXPECT_TRUE(later.replaced.empty() && later.added.empty() && later.removed.empty());
 }
 
 TEST_F(DataFolder, AManifestThatIsNoRegularFileKeepsEveryFileThere)
@@ -122,8 +131,12 @@ TEST_F(DataFolder, OnlyTheInstalledLayoutHasATemplate)
     fs::create_directories(root / "build" / "app");
     EXPECT_EQ(installedTemplate((root / "bin").string() + "/"), shared.string() + "/");
     EXPECT_EQ(installedTemplate((root / "build" / "app").string() + "/"), std::nullopt);
+    EXPECT_EQ(installedBridge((root / "bin").string() + "/"), std::nullopt);
+    write(root / "libexec" / "fern" / "fern-bridge", "#!/bin/sh\n");
+    EXPECT_EQ(installedBridge((root / "bin").string() + "/"), (root / "libexec" / "fern" / "fern-bridge").string());
     fs::remove_all(root / "share");
     EXPECT_EQ(installedTemplate((root / "bin").string() + "/"), std::nullopt);
+    EXPECT_EQ(installedBridge((root / "bin").string() + "/"), std::nullopt);
 }
 
 TEST(PlayerDataFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath)

@@ -320,7 +320,7 @@ TEST_F(FluidPlayer, AnUnusableSoundfontIsPassedOverAndNoneAtAllSaysWhatToInstall
             player->open();
             ADD_FAILURE() << "opened";
         } catch (const Error& e) {
-            EXPECT_EQ(e.what(), failures[0]);
+            EXPECT_EQ(e.what(), failures[0].substr(0, failures[0].find('\n')));
         }
         pause(50);
         EXPECT_EQ(failures.size(), 1u);
@@ -383,6 +383,15 @@ TEST_F(FluidPlayer, NoAudioOutputIsAFailureThatHoldsWhatTheLibrariesSaidAndPrint
     EXPECT_NE(failures[0].find("fern_no_such_device"), std::string::npos) << failures[0];
     EXPECT_EQ(printed, "");
     EXPECT_EQ(notices, 1);
+    // Every later song ("&Next") fails with the same line, the libraries' lines behind it.
+    player->setFileName(song);
+    try {
+        player->open();
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "No audio output: neither PulseAudio nor ALSA could be opened");
+        EXPECT_NE(e.details().find("fern_no_such_device"), std::string::npos) << e.details();
+    }
 }
 
 // FluidSynth falls back to its own stdio loader when ours fails, so only a direct check shows that

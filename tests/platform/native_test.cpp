@@ -106,6 +106,28 @@ TEST_F(Native, StartsTheProgramWithTheFileSystemsBytesUnchanged)
     EXPECT_EQ(waitForRecord(record), expected + fs::canonical(games).string() + "\n");
 }
 
+TEST_F(Native, AnInstalledBridgeStandsInOnlyForAnAbsentDosEmulator)
+{
+    const fs::path bridge = dir / "libexec" / "fern-bridge";
+    const fs::path record = dir / "record";
+    standIn(bridge, "printf '%s\\n' \"$@\"", record);
+    PosixProcessLauncher installed(bridge.string());
+    const fs::path emulator = dir / "emulator";
+    fs::create_directories(emulator);
+
+    EXPECT_EQ(installed.start((emulator / "fMSX-dos.exe").string(), {"@FERN.CFG"}, dir.string()).failure, std::nullopt);
+    EXPECT_EQ(waitForRecord(record), "--folder\n" + emulator.string() + "/\n@FERN.CFG\n");
+    fs::remove(record);
+
+    // Another emulator, or one the player put there, is never replaced by the bridge.
+    EXPECT_NE(installed.start((emulator / "BrMSX.exe").string(), {"@FERN.CFG"}, dir.string()).failure, std::nullopt);
+    const fs::path own = dir / "own-record";
+    standIn(emulator / "fmsx-dos.exe", "echo own", own);
+    EXPECT_EQ(installed.start((emulator / "fmsx-dos.exe").string(), {"@FERN.CFG"}, dir.string()).failure, std::nullopt);
+    EXPECT_EQ(waitForRecord(own), "own\n");
+    EXPECT_FALSE(fs::exists(record));
+}
+
 TEST_F(Native, AFinishedProgramIsNotLeftAsAZombie)
 {
     ASSERT_EQ(launcher.start("/bin/true", {}, dir.string()).failure, std::nullopt);

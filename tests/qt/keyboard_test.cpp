@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -162,6 +163,44 @@ TEST_F(Keyboard, TheRunningGameMenuOpensWithAltRAndEachCommandGoesByItsOwnLetter
     QTest::keyClick(menu, Qt::Key_R);
     ASSERT_EQ(emulator.sent.size(), 1u);
     EXPECT_EQ(emulator.sent.back().command, "reset");
+}
+
+} // namespace
+} // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+TEST_F(Keyboard, CtrlZBringsTheDeletedGameBackUnlessTheFocusIsInATextField)
+{
+    for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp"})
+        files.addFile(std::string("/app/images/") + picture, "BM");
+    table.seed({{"Rom", "Knightmare", "KNIGHT.ROM", "", "", "", "MSX1", "", "", "none.bmp", ""}});
+    open("/app/", "/games");
+    form->toonClick(); // the command line's row
+    dialogs.answers = {false};
+    form->FileListBox1.select(0);
+    form->Button2.click();
+    ASSERT_EQ(table.recordCount(), 0);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto* undo = view->findChild<QAction*>("undoDelete");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), "&Undo delete");
+    EXPECT_TRUE(undo->isEnabled());
+
+    for (const char* textField : {"editname", "editline", "start"}) {
+        auto* field = view->findChild<QLineEdit*>(textField);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(table.recordCount(), 0) << textField << " keeps Ctrl+Z for its own undo";
+    }
+    auto* machine = view->findChild<QComboBox*>("computer");
+    machine->setFocus();
+    QTest::keyClick(machine, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(form->databaseline.caption(), "Knightmare");
+    EXPECT_FALSE(undo->isEnabled());
 }
 
 } // namespace

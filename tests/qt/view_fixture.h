@@ -47,6 +47,16 @@ protected:
         QApplication::processEvents();
     }
 
+    /// The pictures, the saved settings and the songs of the application directory "/app/".
+    void addProgramFiles()
+    {
+        for (const char* picture : {"msx1.bmp", "msx2.bmp", "msx2plus.bmp", "brain.bmp", "brainactive.bmp", "none.bmp"})
+            files.addFile(std::string("/app/images/") + picture, "BM");
+        files.addFile("/app/settings.CFG", "100000500000002615#10000\r\n");
+        for (int song = 1; song <= 72; ++song)
+            files.addFile("/app/music/" + std::to_string(song) + ".mid", "MThd");
+    }
+
     EventGate gate{dialogs};
     std::unique_ptr<TForm1> form;
     std::unique_ptr<MainWindowView> view;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -33,14 +34,7 @@ protected:
     Wiring()
     {
         files.volumeList = {"/"};
-        files.addFile("/app/images/msx1.bmp", "BM");
-        files.addFile("/app/images/msx2.bmp", "BM");
-        files.addFile("/app/images/msx2plus.bmp", "BM");
-        for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp"})
-            files.addFile(std::string("/app/images/") + picture, "BM");
-        files.addFile("/app/settings.CFG", "100000500000002615#10000\r\n");
-        for (int song = 1; song <= 72; ++song)
-            files.addFile("/app/music/" + std::to_string(song) + ".mid", "MThd");
+        addProgramFiles();
         files.addFile("/games/KNIGHT.ROM");
         files.addFile("/games/ZANAC.ROM");
         files.addDirectory("/games/konami");
@@ -202,7 +196,7 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     QStringList options;
     for (QAction* item : view->menuBar()->actions().at(3)->menu()->actions())
         options << item->objectName() + " " + item->text();
-    EXPECT_EQ(options.mid(3), (QStringList{"useDetectedType Use detected cartridge type",
+    EXPECT_EQ(options.mid(4), (QStringList{"useDetectedType Use detected cartridge type",
                                            "autoDetectType Detect cartridge type automatically"}));
     auto* use = find<QAction>("useDetectedType");
     auto* automatic = find<QAction>("autoDetectType");
@@ -221,6 +215,24 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     automatic->trigger();
     EXPECT_TRUE(automatic->isChecked());
     EXPECT_EQ(files.files["/app/cartridge.CFG"], "DetectType=1\r\n");
+}
+
+TEST_F(Wiring, TheSameMapperItemPickedAgainMakesTheSlotsTypeThePlayers)
+{
+    files.addDirectory("/app/emulator");
+    find<QListWidget>("FileListBox1")->setCurrentRow(1);
+    find<QAbstractButton>("BitBtn1")->click();
+    const auto slot2From = [&] {
+        find<QAbstractButton>("startknop")->click();
+        const std::string launch = files.read("/app/emulator/launch.json").value_or("");
+        const auto from = launch.find("\"mapperFrom\": \"", launch.find("\"slot2\""));
+        return from == std::string::npos ? launch : launch.substr(from + 15, launch.find('"', from + 15) - from - 15);
+    };
+    EXPECT_EQ(slot2From(), "emulator") << "no software database: openMSX decides";
+    auto* slotb = find<QComboBox>("slotb");
+    // Qt says a pick of the item already shown too.
+    emit slotb->activated(slotb->currentIndex());
+    EXPECT_EQ(slot2From(), "player");
 }
 
 /// The file list after a re-read: nothing selected, nothing in slot 1, and the keyboard focus elsewhere.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace fern {
@@ -124,12 +125,14 @@ try {
     fs::recursive_directory_iterator walk(source, ec);
     if (ec)
         fail("read folder", source, ec.message());
+    std::set<std::string> inTemplate;
     for (const fs::directory_entry& entry : walk) {
         if (!entry.is_regular_file())
             continue;
         const std::string name = entry.path().lexically_relative(source).generic_string();
         if (name == TemplateManifestName || name.find('\n') != std::string::npos)
             continue;
+        inTemplate.insert(name);
         const fs::path copy = target / name;
         const Stamp now{{}, entry.file_size(), mtimeOf(entry.path())};
         const auto known = manifest.find(name);
@@ -157,9 +160,26 @@ try {
         manifest[name] = fresh;
         manifestChanged = true;
     }
+    // What an older installation brought and this one no longer has (its bridge was once copied
+    // here): gone while the player left it as it came, the player's own once changed.
+    for (auto known = manifest.begin(); known != manifest.end();) {
+        const fs::path copy = target / known->first;
+        if (inTemplate.count(known->first)) {
+            ++known;
+            continue;
+        }
+        if (fs::is_regular_file(fs::symlink_status(copy)) && sha256(copy) == known->second.hash) {
+            fs::remove(copy, ec);
+            if (ec)
+                fail("remove", copy, ec.message());
+            result.removed.push_back(known->first);
+        }
+        known = manifest.erase(known);
+        manifestChanged = true;
+    }
     if (manifestChanged)
         writeManifest(manifestPath, manifest);
-    for (auto* names : {&result.added, &result.replaced, &result.kept})
+    for (auto* names : {&result.added, &result.replaced, &result.kept, &result.removed})
         std::sort(names->begin(), names->end());
     return result;
 } catch (const fs::filesystem_error& e) {
@@ -176,6 +196,22 @@ std::optional<std::string> installedTemplate(const std::string& executableDir)
     if (!fs::is_directory(share, ec))
         return std::nullopt;
     return share.string() + '/';
+}
+
+std::optional<std::string> installedBridge(const std::string& executableDir)
+{
+    return installedProgram(executableDir, "fern-bridge");
+}
+
+std::optional<std::string> installedProgram(const std::string& executableDir, const std::string& name)
+{
+    if (!installedTemplate(executableDir))
+        return std::nullopt;
+    const fs::path program = fs::path(withSlash(executableDir)).parent_path().parent_path() / "libexec" / "fern" / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(program, ec))
+        return std::nullopt;
+    return program.string();
 }
 
 std::string playerDataFolder()

@@ -133,7 +133,7 @@ void FluidMidiPlayer::open()
 {
     closeSong();
     if (!m_failure.empty())
-        throw Error(m_failure);
+        throw reportedError(m_failure);
     std::string bytes = readSong(m_fileName);
     if (!isPlayableMidi(bytes))
         throw Error("Cannot open song " + m_fileName + ": it is not a MIDI file");

@@ -3,6 +3,7 @@
 #include "brain/sqlite_game_table.h"
 #include "core/error.h"
 
+#include "platform/native/data_folder.h"
 #include "platform/native/paradox_wire.h"
 
 #include <dirent.h>
@@ -281,8 +282,7 @@ std::string importingName(const std::string& tablePath) { return tablePath + ".i
 
 std::string paradoxReaderOf(const std::string& executableDir)
 {
-    const std::string beside = executableDir + ParadoxReaderName;
-    return ::access(beside.c_str(), X_OK) == 0 ? beside : executableDir + FERN_READER_FROM_BIN + ParadoxReaderName;
+    return installedProgram(executableDir, ParadoxReaderName).value_or(executableDir + ParadoxReaderName);
 }
 
 ParadoxImport::ParadoxImport(std::string reader, ReaderLimits limits, std::function<void(const char*)> afterStep)

@@ -38,7 +38,7 @@ private:
 };
 
 /// The reader program of a launcher whose program file lies in `executableDir` (ending in '/'):
-/// beside it in the build's application directory, in the library folder of an installed copy.
+/// `<prefix>/libexec/fern/` for an installed copy, else beside the program file.
 std::string paradoxReaderOf(const std::string& executableDir);
 
 /// The name beside the table that an import writes the new table under before it takes the

@@ -1,5 +1,6 @@
 #include "platform/native/posix_process_launcher.h"
 
+#include "core/text.h"
 #include "platform/regular_file.h"
 
 #include <cerrno>
@@ -117,7 +118,10 @@ void reap(pid_t pid, std::shared_ptr<PosixProcessLauncher::Children> children, s
 
 } // namespace
 
-PosixProcessLauncher::PosixProcessLauncher() : m_children(std::make_shared<Children>()) {}
+PosixProcessLauncher::PosixProcessLauncher(std::string installedBridge)
+    : m_children(std::make_shared<Children>()), m_installedBridge(std::move(installedBridge))
+{
+}
 
 PosixProcessLauncher::~PosixProcessLauncher()
 {
@@ -152,12 +156,24 @@ Started PosixProcessLauncher::start(const std::string& program, const std::vecto
 }
 
 Started PosixProcessLauncher::startChecked(const std::string& program, const std::vector<std::string>& arguments,
-                                           const std::string& workingDirectory)
+                                           const std::string& workingDirectory) const
 {
+    // The installed bridge, told which emulator folder it serves, and then `arguments`.
+    const auto viaInstalledBridge = [&](std::vector<std::string> front) {
+        std::vector<std::string> all{"--folder", folderOf(program)};
+        all.insert(all.end(), front.begin(), front.end());
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return spawnDetached(m_installedBridge, all, workingDirectory);
+    };
     // These checks say why a start cannot work, in the words a player knows.
     struct stat st {};
-    if (::stat(program.c_str(), &st) != 0)
-        return notStarted(errorText(errno));
+    if (::stat(program.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT && !m_installedBridge.empty() &&
+            equalsNoCase(std::string_view(program).substr(folderOf(program).size()), "fmsx-dos.exe"))
+            return viaInstalledBridge({});
+        return notStarted(errorText(error));
+    }
     if (S_ISDIR(st.st_mode))
         return notStarted("it is a directory");
     struct stat dir {};
@@ -169,6 +185,8 @@ Started PosixProcessLauncher::startChecked(const std::string& program, const std
         if (!findProgram("dosbox"))
             return notStarted("it is a DOS program, and DOSBox, which runs DOS programs here, is not installed "
                               "(install Debian's dosbox package: sudo apt-get install dosbox)");
+        if (!isExecutableFile(bridge) && !m_installedBridge.empty())
+            return viaInstalledBridge({"--dos", program});
         if (!isExecutableFile(bridge))
             return notStarted("it is a DOS program, and " + bridge + ", which runs it through DOSBox, is missing");
         std::vector<std::string> dosArguments{"--dos", program};

@@ -12,9 +12,14 @@ namespace fern {
 /// program is reaped on a thread of its own, so none is left as a zombie, and its end is told
 /// through onEnded. A DOS program (its file begins with "MZ") is started as
 /// `fern-bridge --dos PROGRAM ARGUMENTS…` from its own folder, which runs it in DOSBox.
+///
+/// An installed copy names its `installedBridge` (the bridge outside the player's data folder):
+/// it stands in for an `fmsx-dos.exe` (any letter case) that is absent, and for a missing
+/// `fern-bridge` beside a DOS program, started as `BRIDGE --folder PROGRAM'S-FOLDER …` so it
+/// still finds the machine file and writes its log there.
 class PosixProcessLauncher final : public ProcessLauncher {
 public:
-    PosixProcessLauncher();
+    explicit PosixProcessLauncher(std::string installedBridge = {});
     ~PosixProcessLauncher() override;
     PosixProcessLauncher(const PosixProcessLauncher&) = delete;
     PosixProcessLauncher& operator=(const PosixProcessLauncher&) = delete;
@@ -28,10 +33,11 @@ public:
 
 private:
     /// The start itself, after the checks that say why a program cannot start.
-    static Started startChecked(const std::string& program, const std::vector<std::string>& arguments,
-                                const std::string& workingDirectory);
+    Started startChecked(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory) const;
 
     std::shared_ptr<Children> m_children;
+    std::string m_installedBridge;
 };
 
 } // namespace fern

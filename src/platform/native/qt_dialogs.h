@@ -20,7 +20,7 @@ public:
     bool confirm(const std::string& text) override;
     bool confirmOkCancel(const std::string& text) override;
     void message(const std::string& text) override;
-    void error(const std::string& text) override;
+    void error(const std::string& text, const std::string& details = {}) override;
     std::optional<std::string> openFile(const OpenFileRequest& request) override;
 
 private:
