@@ -54,7 +54,7 @@ int main()
             volatile int sink = 0;
             const double guess = medianMs(51, [&] { sink = sink + fern::guessMapper(bytes).value_or(fern::mapper::Item{}); });
             const double pick = medianMs(51, [&] {
-                const auto read = files.read(file.string());
+                const auto read = files.read(file.string(), size);
                 sink = sink + fern::guessMapper(read.value_or("")).value_or(fern::mapper::Item{});
             });
             std::printf("%zu MB %-29s %12.3f %18.3f\n", megabytes, name, guess, pick);

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         fs::create_directories(folder);
         fs::copy_file(original, folder / "gamedata.db");
         fs::copy_file(dir / "original.PX", folder / "gamedata.PX");
-        fern::ParadoxImport import;
+        fern::ParadoxImport import(PARADOX_READER);
         const auto start = std::chrono::steady_clock::now();
         const auto imported = import.importParadox((folder / "gamedata.db").string());
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -157,7 +157,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     DesktopShell shell;
     MidiPlayer& midi = options.midi ? *options.midi : *nativeMidi;
     QtPictureLoader pictures;
-    ParadoxImport oldTable;
+    ParadoxImport oldTable(options.paradoxReader.empty() ? paradoxReaderOf(executableDirectory())
+                                                         : options.paradoxReader);
     const EventGate gate(dialogs);
     EventPump pump(gate);
     // While another program holds the table, the window still paints and takes no input.

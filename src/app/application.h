@@ -38,6 +38,8 @@ struct AppOptions {
     std::string applicationDirectory;
     /// Replaces openMSX's software database file.
     std::string softwareDatabase;
+    /// Replaces the program that reads an old Paradox table (the one beside the program file).
+    std::string paradoxReader;
     /// Runs once the application object exists, before any form is made.
     std::function<void()> onApplication;
     /// Runs once the event loop has started with the main window shown.

@@ -78,7 +78,7 @@ CartridgeIdentity::Found CartridgeIdentity::examine(const std::string& path, std
             found.from = MapperFrom::Database;
             line = softwareLineOf(*dump, need);
         } else {
-            line = guessLine(path, digest->size, found);
+            line = guessLine(*digest, found);
         }
         break;
     }
@@ -133,14 +133,14 @@ std::string CartridgeIdentity::noGuessLine() const
                                                : "Unknown cartridge - no guess";
 }
 
-std::string CartridgeIdentity::guessLine(const std::string& path, std::uintmax_t size, Found& found)
+std::string CartridgeIdentity::guessLine(const RomDigest& digest, Found& found)
 {
     // No cartridge of the four types is larger than 4 MB (256 banks of 16 KB).
     constexpr std::uintmax_t LargestGuessed = 8u << 20;
     std::optional<mapper::Item> guess;
-    if (size > switches::LargestPlainRom && size <= LargestGuessed)
-        if (const auto bytes = m_files.read(path, static_cast<std::size_t>(LargestGuessed)))
-            guess = guessMapper(*bytes);
+    // The bytes the digest was taken of: the file is read once.
+    if (digest.size > switches::LargestPlainRom && digest.size <= LargestGuessed && !digest.bytes.empty())
+        guess = guessMapper(digest.bytes);
     if (!guess) {
         found.noGuess = true;
         return noGuessLine();

@@ -106,8 +106,9 @@ private:
 
     /// Identifies the cartridge `path`; `line` gets the Brain box's words for it.
     Found examine(const std::string& path, std::string& line);
-    /// The Brain box's line for a cartridge the database does not know, after guessing its type.
-    std::string guessLine(const std::string& path, std::uintmax_t size, Found& found);
+    /// The Brain box's line for a cartridge the database does not know, after guessing its type
+    /// from the bytes its digest was taken of.
+    std::string guessLine(const RomDigest& digest, Found& found);
     std::string noGuessLine() const;
     void showLine(const std::string& line);
 

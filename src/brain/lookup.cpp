@@ -26,8 +26,11 @@ std::string importedText(const ImportedTable& imported)
     std::string kept;
     for (const std::string& name : imported.keptFiles)
         kept += (kept.empty() ? "" : ", ") + name;
-    return std::to_string(imported.games) + (imported.games == 1 ? " game" : " games") +
-           " imported\n\nThe old Paradox table's files are kept in " + imported.folder + ": " + kept;
+    const std::string keptIn = "The old Paradox table's files are kept in " + imported.folder + ": " + kept;
+    if (imported.damaged)
+        return "The old Paradox game table could not be read to its end: it is damaged. An empty game table "
+               "takes its place.\n\n" + keptIn;
+    return std::to_string(imported.games) + (imported.games == 1 ? " game" : " games") + " imported\n\n" + keptIn;
 }
 
 } // namespace
@@ -47,8 +50,12 @@ void Brain::openTable()
     // A missing table was said once at start-up; its buttons must not say it again at each click.
     m_record.DBNavigator.setEnabled(false);
     const std::string path = m_seams.paths.find(m_seams.files, {"MSXDATA", "gamedata.db"});
-    if (const auto imported = m_seams.oldTable.importParadox(path))
-        m_seams.dialogs.information(importedText(*imported));
+    if (const auto imported = m_seams.oldTable.importParadox(path)) {
+        if (imported->damaged)
+            m_seams.dialogs.error(importedText(*imported));
+        else
+            m_seams.dialogs.information(importedText(*imported));
+    }
     try {
         m_seams.table.open(path);
     } catch (const TableInUse&) {

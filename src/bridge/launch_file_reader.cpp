@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace fern::bridge {
 
@@ -22,10 +23,20 @@ std::optional<std::string> bytesOf(const QJsonValue& value)
     return QByteArray::fromHex(hex).toStdString();
 }
 
+/// A path the system could open: one with a NUL would be cut there and name another file, and
+/// the system takes none of PATH_MAX bytes or more (the count includes the closing NUL).
+std::optional<std::string> pathOf(const QJsonValue& value)
+{
+    auto path = bytesOf(value);
+    if (path && (path->find('\0') != std::string::npos || path->size() >= PATH_MAX))
+        return std::nullopt;
+    return path;
+}
+
 std::optional<LaunchFacts::Slot> slotOf(const QJsonValue& value)
 {
     const QJsonObject slot = value.toObject();
-    const auto path = bytesOf(slot.value("path"));
+    const auto path = pathOf(slot.value("path"));
     const QString word = slot.value("mapperFrom").toString();
     const QJsonValue type = slot.value("mapperType");
     // The six mapper types or none; anything else is no type the launcher writes.
@@ -50,9 +61,9 @@ std::optional<LaunchFacts> readLaunchFile(const std::string& text)
     const auto line = bytesOf(object.value("optionLine"));
     const auto slot1 = slotOf(object.value("slot1"));
     const auto slot2 = slotOf(object.value("slot2"));
-    const auto diskA = bytesOf(object.value("diskA"));
-    const auto diskB = bytesOf(object.value("diskB"));
-    const auto tape = bytesOf(object.value("tape"));
+    const auto diskA = pathOf(object.value("diskA"));
+    const auto diskB = pathOf(object.value("diskB"));
+    const auto tape = pathOf(object.value("tape"));
     if (!line || !slot1 || !slot2 || !diskA || !diskB || !tape)
         return std::nullopt;
     return LaunchFacts{*line, *slot1, *slot2, *diskA, *diskB, *tape};

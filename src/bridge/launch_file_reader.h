@@ -8,7 +8,8 @@
 
 namespace fern::bridge {
 
-/// The launch file's facts; nothing when `text` is not a launch file the launcher wrote.
+/// The launch file's facts; nothing when `text` is not a launch file the launcher wrote, or one of
+/// its paths holds a NUL or is too long for the system.
 std::optional<LaunchFacts> readLaunchFile(const std::string& text);
 
 /// The option line `line` split with the launch file's paths: each place holds the path the

@@ -25,6 +25,9 @@ public:
     /// `limit` bytes; nothing when it cannot be opened or read, is larger, or is no regular file
     /// (a FIFO or a device is refused without waiting on it). Never throws but for memory.
     virtual std::optional<std::string> read(const std::string& path, std::size_t limit) const = 0;
+    /// The first `limit` bytes of the regular file at `path` (all of it when shorter), refused as
+    /// `read` refuses what is no regular file: for a file of which only the beginning counts.
+    virtual std::optional<std::string> readStart(const std::string& path, std::size_t limit) const = 0;
     /// Replaces the file whole: the bytes are written to a new file beside it, which is then
     /// renamed over it, so a crash or a full disk leaves the old file. A symbolic link is written
     /// through: the file at the end of its chain is replaced (or, for a dangling link, created)

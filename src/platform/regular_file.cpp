@@ -33,21 +33,42 @@ FileBytes failed(const char* why) { return {std::nullopt, why}; }
 
 } // namespace
 
-FileBytes readRegularFile(const std::string& path, std::size_t limit)
+int openRegularFile(const std::string& path, std::string& failure)
 {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        failure = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        failure = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        failure = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        failure = "not a regular file";
+    else
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+namespace {
+
+/// The content of the regular file at `path` up to `limit` bytes; a longer one is refused, or
+/// with `cut` given as its first `limit` bytes.
+FileBytes readUpTo(const std::string& path, std::size_t limit, bool cut)
+{
+    std::string why;
+    const Descriptor file(openRegularFile(path, why));
     if (file.get() < 0)
-        return failed(std::strerror(errno));
+        return {std::nullopt, why};
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)
         return failed(std::strerror(errno));
-    if (S_ISDIR(st.st_mode))
-        return failed(std::strerror(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        return failed("not a regular file");
     // The size is only a hint: files under /proc say 0 and still have content.
-    if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) > limit)
+    if (!cut && st.st_size > 0 && static_cast<std::size_t>(st.st_size) > limit)
         return failed(std::strerror(EFBIG));
     std::string bytes;
     bytes.resize(std::min(limit, static_cast<std::size_t>(st.st_size)) + 1);
@@ -55,7 +76,7 @@ FileBytes readRegularFile(const std::string& path, std::size_t limit)
     for (;;) {
         if (used == bytes.size()) {
             if (used > limit)
-                return failed(std::strerror(EFBIG));
+                break;
             bytes.resize(std::min(limit + 1, std::max<std::size_t>(used * 2, 4096)));
         }
         const ssize_t n = ::read(file.get(), bytes.data() + used, bytes.size() - used);
@@ -68,10 +89,16 @@ FileBytes readRegularFile(const std::string& path, std::size_t limit)
             break;
         used += static_cast<std::size_t>(n);
     }
-    if (used > limit)
+    if (used > limit && !cut)
         return failed(std::strerror(EFBIG));
-    bytes.resize(used);
+    bytes.resize(std::min(used, limit));
     return {std::move(bytes), {}};
 }
+
+} // namespace
+
+FileBytes readRegularFile(const std::string& path, std::size_t limit) { return readUpTo(path, limit, false); }
+
+FileBytes readRegularFileStart(const std::string& path, std::size_t limit) { return readUpTo(path, limit, true); }
 
 } // namespace fern

@@ -18,4 +18,13 @@ struct FileBytes {
 /// A read error (a link to /proc/self/mem) is a failure too. Never throws but for memory.
 FileBytes readRegularFile(const std::string& path, std::size_t limit);
 
+/// The first `limit` bytes of the regular file at `path` (all of it when it is shorter), refused
+/// as readRegularFile refuses what is no regular file.
+FileBytes readRegularFileStart(const std::string& path, std::size_t limit);
+
+/// Opens the regular file at `path` (links followed) for reading as readRegularFile does: without
+/// waiting on a FIFO, and checked on the open descriptor. The descriptor, which the caller closes,
+/// or -1 with the reason in `failure`.
+int openRegularFile(const std::string& path, std::string& failure);
+
 } // namespace fern

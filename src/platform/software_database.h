@@ -20,6 +20,8 @@ struct RomDigest {
     std::uintmax_t size = 0;
     /// 40 lowercase hexadecimal digits; empty for a file too large to be a cartridge (not hashed).
     std::string sha1;
+    /// The file's bytes as they were hashed, so that nothing reads the file twice; empty when not hashed.
+    std::string bytes = {};
 };
 
 /// openMSX's software database (softwaredb.xml): cartridges known by the SHA1 of their contents.

@@ -35,6 +35,11 @@ std::optional<std::string> StdFileSystem::read(const std::string& path, std::siz
     return readRegularFile(path, limit).bytes;
 }
 
+std::optional<std::string> StdFileSystem::readStart(const std::string& path, std::size_t limit) const
+{
+    return readRegularFileStart(path, limit).bytes;
+}
+
 namespace {
 
 bool writeAll(int fd, const std::string& bytes)

@@ -12,6 +12,7 @@ public:
     bool isFile(const std::string& path) const override;
     bool isDirectory(const std::string& path) const override;
     std::optional<std::string> read(const std::string& path, std::size_t limit) const override;
+    std::optional<std::string> readStart(const std::string& path, std::size_t limit) const override;
     bool writeReplacing(const std::string& path, const std::string& bytes) override;
     std::optional<std::vector<DirEntry>> list(const std::string& directory) const override;
     std::vector<std::string> volumes() const override;

@@ -7,15 +7,15 @@ namespace fern {
 
 namespace {
 
-// The settings are one line of a few dozen bytes. A longer one still gives its first fields, up
-// to a bound that keeps a stray huge file (or a link to one) out of memory.
+// The settings are one line of a few dozen bytes, and only the line's first characters count: of
+// a larger file only its beginning is read, which keeps a stray huge file out of memory.
 constexpr std::size_t SettingsFileLimit = 2u << 20;
 
 } // namespace
 
 std::string SettingsFile::read() const
 {
-    auto text = m_files.read(m_paths.find(m_files, {"settings.CFG"}), SettingsFileLimit);
+    auto text = m_files.readStart(m_paths.find(m_files, {"settings.CFG"}), SettingsFileLimit);
     if (!text)
         throw cannotOpenFile(m_paths.path({"settings.CFG"}));
     return std::move(*text);

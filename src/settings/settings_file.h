@@ -14,8 +14,8 @@ class SettingsFile {
 public:
     SettingsFile(FileSystem& files, const AppPaths& paths) : m_files(files), m_paths(paths) {}
 
-    /// The file's whole text; fails with "Cannot open file %s" when it cannot be read, is no
-    /// regular file or is far too large for a settings line.
+    /// The file's text, of a file over 2 MB its first 2 MB; fails with "Cannot open file %s" when it
+    /// cannot be read or is no regular file.
     std::string read() const;
     /// Replaces the file with `line` and a CR LF; fails with "Cannot create file %s".
     void write(const std::string& line);

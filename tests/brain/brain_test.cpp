@@ -129,6 +129,17 @@ TEST_F(Brain, AnOldTableIsImportedBeforeTheTableOpensAndAFailedImportLeavesTheBr
                                                  "/FRONT/MSXDATA/: paradox-gamedata.db, paradox-gamedata.PX"}}));
     EXPECT_TRUE(table.isOpen());
 
+    // One that could not be read to its end was put aside: said as a failure, the empty table opens.
+    oldTable.result = ImportedTable{0, "/FRONT/MSXDATA/", {"paradox-damaged-gamedata.db"}, true};
+    table.close();
+    dialogs.shown.clear();
+    started();
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{
+                                    "The old Paradox game table could not be read to its end: it is damaged. An empty "
+                                    "game table takes its place.\n\nThe old Paradox table's files are kept in "
+                                    "/FRONT/MSXDATA/: paradox-damaged-gamedata.db"});
+    EXPECT_TRUE(table.isOpen());
+
     const std::string damaged = "/FRONT/MSXDATA/gamedata.db is a damaged Paradox table";
     oldTable.failure = damaged;
     table.close();

@@ -85,9 +85,11 @@ TEST_F(CartridgeIdentity, TheBrainBoxSaysWhatTheDatabaseKnowsAndTheLookupRunsAsB
     };
     for (const Case& c : cases) {
         table.reset();
-        files.addFile(Knight, c.bytes);
+        // The guess takes the bytes the digest was taken of: the file is read once.
+        files.addFile(Knight);
         software.databaseState = c.state;
         software.roms[Knight] = c.digest;
+        software.roms[Knight].bytes = c.bytes;
         started();
         form->firstShown();
         dialogs.shown.clear();
@@ -197,7 +199,7 @@ TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereE
         files.addFile(path(DetectSettingsFile), c.automatic ? "DetectType=1\r\n" : "DetectType=0\r\n");
         files.addFile(Knight, c.bytes);
         software.databaseState = c.state;
-        software.roms[Knight] = {128 * 1024, c.sha1};
+        software.roms[Knight] = {128 * 1024, c.sha1, c.bytes};
         started();
         form->firstShown();
         pick("KNIGHT.ROM", {c.yes});
@@ -235,7 +237,7 @@ TEST_F(CartridgeIdentity, SlotTwoKeepsItsCartridgesDetectedTypeWithoutChangingIt
     // The hex of "/GAMES/KNIGHT.ROM" and of "/GAMES/ZANAC.ROM".
     const std::string knight = "2f47414d45532f4b4e494748542e524f4d", zanac = "2f47414d45532f5a414e41432e524f4d";
     files.addFile("/GAMES/ZANAC.ROM", asciiEight());
-    software.roms["/GAMES/ZANAC.ROM"] = {128 * 1024, guessed};
+    software.roms["/GAMES/ZANAC.ROM"] = {128 * 1024, guessed, asciiEight()};
     struct Case {
         const char* name;
         std::function<void(TForm1&)> act;

@@ -2,6 +2,7 @@
 // a blank: its translation of option lines (dry run), its failures, and real openMSX and DOSBox;
 // and its option-line split on its own.
 #include "bridge/bridge.h"
+#include "bridge/launch_file_reader.h"
 #include "bridge/option_line.h"
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <thread>
@@ -458,6 +460,36 @@ TEST(BridgeSteps, ALaunchsNotesAreToldOnceBetweenTheCheckAndTheRun)
         RecordingBackend backend(calls, c.notes);
         EXPECT_EQ(bridge.run(backend, c.dryRun), c.dryRun ? 0 : 7);
         EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST(LaunchFileReader, APathWithANulOrTooLongForTheSystemMakesTheFileUnusable)
+{
+    using Place = std::function<std::string&(LaunchFacts&)>;
+    const Place places[] = {[](LaunchFacts& f) -> std::string& { return f.slot1.path; },
+                            [](LaunchFacts& f) -> std::string& { return f.slot2.path; },
+                            [](LaunchFacts& f) -> std::string& { return f.diskA; },
+                            [](LaunchFacts& f) -> std::string& { return f.diskB; },
+                            [](LaunchFacts& f) -> std::string& { return f.tape; }};
+    struct Case {
+        const char* what;
+        std::string path;
+        bool used;
+    };
+    const Case cases[] = {
+        {"a path", "/games/knight.rom", true},
+        {"a NUL inside", std::string("/games/knight.rom\0.dsk", 22), false},
+        {"4,095 bytes", "/" + std::string(4094, 'a'), true},
+        {"4,096 bytes", "/" + std::string(4095, 'a'), false},
+        {"a megabyte", "/" + std::string(1 << 20, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t place = 0; place < std::size(places); ++place) {
+            LaunchFacts facts;
+            facts.optionLine = "-rom 0,0";
+            places[place](facts) = c.path;
+            EXPECT_EQ(bridge::readLaunchFile(launchFileText(facts)).has_value(), c.used) << c.what << ", place " << place;
+        }
     }
 }
 

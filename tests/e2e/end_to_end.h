@@ -79,6 +79,7 @@ protected:
         options.dialogs = &dialogs;
         options.midi = &midi;
         options.applicationDirectory = app.string() + "/";
+        options.paradoxReader = FERN_PARADOX_READER;
         options.onShown = [&](Forms& forms, QMainWindow& window) {
             player(forms, window);
             QApplication::quit();

@@ -3,6 +3,7 @@
 // game and options in the window and presses Enter.
 
 #include "end_to_end.h"
+#include "paradox_writer.h"
 #include "windows/about_box.h"
 #include "windows/cpu_info.h"
 
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,6 +192,39 @@ TEST_F(EndToEnd, OwnFilesThatAreNoReadableRegularFilesAreRefusedAtStartUp)
         fs::remove(c.file);
         if (fs::exists(kept))
             fs::rename(kept, c.file);
+    }
+}
+
+TEST_F(EndToEnd, AnOldTableWhoseReadingNeverEndsDelaysTheWindowOnceAndIsToldOnce)
+{
+    const fs::path table = app / "MSXDATA" / "gamedata.db";
+    for (const bool keyed : {false, true}) {
+        fs::remove_all(app / "MSXDATA");
+        fs::create_directories(app / "MSXDATA");
+        tools::ParadoxTable old;
+        old.keyed = keyed;
+        old.records = tools::sampleGames(3);
+        tools::writeParadoxTable(table.string(), old);
+        // The first data block names itself as the next one: pxlib follows it for ever.
+        std::string bytes = slurp(table);
+        bytes.replace(static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8, 2, "\x01\x00", 2);
+        write(table, bytes);
+        for (const bool again : {false, true}) {
+            dialogs.shown.clear();
+            const auto started = std::chrono::steady_clock::now();
+            std::chrono::steady_clock::duration untilShown{};
+            run([&](TForm1& form, QMainWindow&) {
+                untilShown = std::chrono::steady_clock::now() - started;
+                EXPECT_EQ(form.known.caption(), "0");
+            });
+            EXPECT_LT(untilShown, std::chrono::seconds(2)) << "keyed " << keyed << ", again " << again;
+            const auto errors = dialogs.errors();
+            ASSERT_EQ(errors.size(), again ? 0u : 1u) << "keyed " << keyed;
+            if (!again) {
+                EXPECT_EQ(errors[0].rfind("The old Paradox game table could not be read to its end", 0), 0u) << errors[0];
+            }
+        }
+        EXPECT_TRUE(fs::exists(app / "MSXDATA" / "paradox-damaged-gamedata.db"));
     }
 }
 

@@ -302,6 +302,13 @@ public:
             return std::nullopt;
         return it->second;
     }
+    std::optional<std::string> readStart(const std::string& path, std::size_t limit) const override
+    {
+        auto bytes = read(path, SIZE_MAX);
+        if (bytes)
+            bytes->resize(std::min(bytes->size(), limit));
+        return bytes;
+    }
     bool writeReplacing(const std::string& path, const std::string& bytes) override
     {
         if (failWrites || readOnly.count(path))

@@ -24,10 +24,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fern {
@@ -231,6 +234,20 @@ TEST_F(Native, ADosProgramIsStartedOnlyWithDosBoxAndTheBridgeBesideIt)
         ::setenv("PATH", c.path.c_str(), 1);
         EXPECT_EQ(launcher.start(program.string(), {"@x"}, dir.string()).failure, c.reason) << c.path;
     }
+}
+
+TEST_F(Native, AFifoInThePlaceOfTheEmulatorIsRefusedWithoutWaitingOnIt)
+{
+    const fs::path program = dir / "fmsx-dos.exe";
+    ASSERT_EQ(::mkfifo(program.c_str(), 0755), 0);
+    auto started = std::async(std::launch::async, [&] { return launcher.start(program.string(), {"@x"}, dir.string()); });
+    const bool answered = started.wait_for(2s) == std::future_status::ready;
+    // A launcher stuck on the FIFO is let go (a writer comes and goes), so that the test can end.
+    while (started.wait_for(10ms) != std::future_status::ready)
+        if (const int writer = ::open(program.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(started.get().failure, std::string("it could not be started (") + std::strerror(EACCES) + ")");
 }
 
 TEST_F(Native, APictureIsCheckedByItsContentNotItsName)

@@ -1,6 +1,7 @@
 // The openMSX control client against a small server of the test's own on a Unix socket in a
 // scratch folder: its answers, a refusal, a server that goes mid-reply or never answers.
 #include "platform/native/openmsx_control.h"
+#include "platform/picture_loader.h"
 
 #include "core/tcl_word.h"
 
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -23,6 +26,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,7 +45,9 @@ using test::SavedVariable;
 // then writes each piece of `pieces` (a pause between them), and closes unless told to hold on.
 class FakeServer {
 public:
-    FakeServer(const fs::path& path, std::vector<std::string> pieces, bool holdOpen = false)
+    /// `onCommand` is given the command received before the server answers.
+    FakeServer(const fs::path& path, std::vector<std::string> pieces, bool holdOpen = false,
+               std::function<void(const std::string&)> onCommand = {})
     {
         m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
@@ -49,7 +55,7 @@ public:
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
         ::listen(m_listener, 1);
-        m_thread = std::thread([this, pieces = std::move(pieces), holdOpen] {
+        m_thread = std::thread([this, pieces = std::move(pieces), holdOpen, onCommand = std::move(onCommand)] {
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client < 0)
                 return;
@@ -60,6 +66,8 @@ public:
                     break;
                 m_received.append(buffer, static_cast<std::size_t>(got));
             }
+            if (onCommand)
+                onCommand(m_received);
             for (const auto& piece : pieces) {
                 ::send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
                 std::this_thread::sleep_for(20ms);
@@ -170,6 +178,59 @@ TEST_F(OpenMsxControlTest, AServerThatNeverAnswersEndsAtTheTimeOutWhileTheCaller
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->result, Result::NoAnswer);
     EXPECT_EQ(reply->text, "no answer within 300 ms");
+}
+
+TEST_F(OpenMsxControlTest, TheScreenshotIsReadWithinThePictureLimitAndItsFolderAlwaysGoes)
+{
+    const SavedVariable tmpdir("TMPDIR");
+    const fs::path temporary = dir / "tmp";
+    fs::create_directories(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const std::string ok = "<openmsx-output>\n<reply result=\"ok\"></reply>\n";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> leave;
+        std::optional<std::string> picture; ///< nothing: no answer
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); }, std::nullopt},
+        {"a link to a device that never ends", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         std::nullopt},
+        {"a picture larger than any", [](const fs::path& file) {
+             test::writeFile(file, "\x89PNG");
+             fs::resize_file(file, PictureFileLimit + 1);
+         }, std::nullopt},
+        {"a folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }, std::nullopt},
+        {"a picture", [](const fs::path& file) { test::writeFile(file, "\x89PNG picture"); }, "\x89PNG picture"},
+    };
+    for (const Case& c : cases) {
+        const fs::path socket = dir / "socket.1";
+        // openMSX saves its screen where the command says.
+        const FakeServer server(socket, {ok}, false, [&](const std::string& received) {
+            const auto from = received.find("screenshot ") + 11;
+            c.leave(received.substr(from, received.find("</command>") - from));
+        });
+        std::mutex mutex;
+        std::condition_variable posted;
+        std::deque<std::function<void()>> queue;
+        OpenMsxControl control([&](std::function<void()> handler) {
+            const std::lock_guard lock(mutex);
+            queue.push_back(std::move(handler));
+            posted.notify_all();
+        });
+        std::optional<EmulatorReply> reply;
+        control.takeScreenshot(socket, [&](const EmulatorReply& answer) { reply = answer; });
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(posted.wait_for(lock, 5s, [&] { return !queue.empty(); })) << c.what;
+        queue.front()();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result, c.picture ? Result::Ok : Result::NoAnswer) << c.what;
+        if (c.picture) {
+            EXPECT_EQ(reply->text, *c.picture);
+        }
+        EXPECT_TRUE(fs::is_empty(temporary)) << c.what << ": the picture's folder is gone";
+        fs::remove(socket);
+    }
 }
 
 TEST_F(OpenMsxControlTest, FindsOnlyThePlayersOwnSocketNamedForTheProcess)

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -84,7 +85,7 @@ TEST_F(ParadoxTableImport, ImportsEveryLiveRecordDecodedFromItsCodePageAndKeepsT
         tools::writeParadoxTable(path, old);
         const std::string oldBytes = test::slurp(path);
 
-        ParadoxImport import;
+        ParadoxImport import(PARADOX_READER);
         const auto imported = import.importParadox(path);
         ASSERT_TRUE(imported) << c.codePage;
         EXPECT_EQ(imported->games, 2);
@@ -132,11 +133,100 @@ TEST_F(ParadoxTableImport, ADamagedTableOrOneWithOtherFieldsIsReportedAndLeftAsI
             fs::resize_file(path, c.cut == Cut::Half ? fs::file_size(path) / 2 : fs::file_size(path) - 100);
         const std::string bytes = test::slurp(path);
         const auto before = listing();
-        ParadoxImport import;
+        ParadoxImport import(PARADOX_READER);
         EXPECT_EQ(failure(import), path + c.text);
         EXPECT_TRUE(test::slurp(path) == bytes) << "left as it is";
         EXPECT_EQ(listing(), before);
     }
+}
+
+TEST_F(ParadoxTableImport, AByteTheCodePageLacksBecomesAReplacementCharacterAndTheTableIsImported)
+{
+    ParadoxTable old;
+    old.records = {{"Rom", "Zanac @", "zanac.rom"}};
+    tools::writeParadoxTable(path, old);
+    // 0x81 is no letter of code page 1252.
+    std::string bytes = test::slurp(path);
+    const auto at = bytes.find("Zanac @");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] = '\x81';
+    test::writeFile(path, bytes);
+
+    ParadoxImport import(PARADOX_READER);
+    const auto imported = import.importParadox(path);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->games, 1);
+    EXPECT_EQ(field("zanac.rom", Field::Gamename), "Zanac \xEF\xBF\xBD");
+}
+
+TEST_F(ParadoxTableImport, ATableWhoseReadingDoesNotFinishIsPutAsideAtOnceForAnEmptyTable)
+{
+    const fs::path scripts = test::scratchFolder("paradox-readers");
+    const auto script = [&](const char* name, const std::string& body) {
+        const fs::path file = scripts / name;
+        test::writeFile(file, "#!/bin/sh\n" + body + "\n");
+        fs::permissions(file, fs::perms::owner_all);
+        return file.string();
+    };
+    enum class Damage { None, FirstBlockNamesItself };
+    struct Case {
+        const char* what;
+        bool keyed;
+        Damage damage;
+        std::string reader;
+    };
+    const Case cases[] = {
+        {"a heap whose first block names itself as the next", false, Damage::FirstBlockNamesItself, PARADOX_READER},
+        {"a keyed table whose first block names itself", true, Damage::FirstBlockNamesItself, PARADOX_READER},
+        {"a reader that crashes", true, Damage::None, script("crash", "kill -SEGV $$")},
+        {"a reader that never stops writing", true, Damage::None, script("chatter", "exec yes")},
+    };
+    for (const Case& c : cases) {
+        ParadoxTable old;
+        old.keyed = c.keyed;
+        old.records = tools::sampleGames(3);
+        tools::writeParadoxTable(path, old);
+        if (c.damage == Damage::FirstBlockNamesItself) {
+            std::string bytes = test::slurp(path);
+            const std::size_t firstBlock = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
+            bytes.replace(firstBlock, 2, "\x01\x00", 2);
+            test::writeFile(path, bytes);
+        }
+        const std::string oldBytes = test::slurp(path);
+
+        ParadoxImport import(c.reader);
+        const auto started = std::chrono::steady_clock::now();
+        const auto imported = import.importParadox(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500)) << c.what;
+        ASSERT_TRUE(imported) << c.what;
+        EXPECT_TRUE(imported->damaged) << c.what;
+        EXPECT_EQ(imported->games, 0);
+        const std::vector<std::string> kept =
+            c.keyed ? std::vector<std::string>{"paradox-damaged-gamedata.db", "paradox-damaged-gamedata.PX"}
+                    : std::vector<std::string>{"paradox-damaged-gamedata.db"};
+        EXPECT_EQ(imported->keptFiles, kept) << c.what;
+        std::vector<std::string> files = kept;
+        files.push_back("gamedata.db");
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(listing(), files) << c.what;
+        EXPECT_TRUE(test::slurp(dir / "paradox-damaged-gamedata.db") == oldBytes) << c.what;
+        SqliteGameTable table;
+        table.open(path);
+        EXPECT_EQ(table.recordCount(), 0) << c.what;
+        table.close();
+        EXPECT_FALSE(import.importParadox(path)) << "the next start does not wait again: " << c.what;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    // A reader that cannot start says nothing of the table, which stays as it is.
+    tools::writeParadoxTable(path, ParadoxTable{});
+    const auto before = listing();
+    ParadoxImport missing((scripts / "gone").string());
+    EXPECT_EQ(failure(missing), "Cannot read the old Paradox table " + path + ": " + (scripts / "gone").string() +
+                                    ": No such file or directory");
+    EXPECT_EQ(listing(), before);
+    fs::remove_all(scripts);
 }
 
 TEST_F(ParadoxTableImport, AKillAtAnyStepLeavesTheOldTableOrTheNewOneAndTheOldFileKept)
@@ -151,7 +241,7 @@ TEST_F(ParadoxTableImport, AKillAtAnyStepLeavesTheOldTableOrTheNewOneAndTheOldFi
         test::writeFile(dir / "paradox-gamedata.PX", "not ours");
         const pid_t child = ::fork();
         if (child == 0) {
-            ParadoxImport dying([&](const char* step) {
+            ParadoxImport dying(PARADOX_READER, {}, [&](const char* step) {
                 if (std::string(step) == killedAfter)
                     ::raise(SIGKILL);
             });
@@ -163,9 +253,14 @@ TEST_F(ParadoxTableImport, AKillAtAnyStepLeavesTheOldTableOrTheNewOneAndTheOldFi
         ASSERT_TRUE(WIFSIGNALED(status)) << killedAfter;
 
         // The next start.
-        ParadoxImport import;
+        ParadoxImport import(PARADOX_READER);
         const auto again = import.importParadox(path);
         EXPECT_EQ(again.has_value(), std::string(killedAfter) != "replaced") << killedAfter;
+        if (again) {
+            EXPECT_EQ(again->keptFiles, (std::vector<std::string>{"paradox2-gamedata.db", "paradox2-GAMEDATA.X02",
+                                                                  "paradox2-gamedata.PX"}))
+                << "every file kept, also those the cut import moved already: " << killedAfter;
+        }
         SqliteGameTable table;
         table.open(path);
         EXPECT_EQ(table.recordCount(), 50) << killedAfter;

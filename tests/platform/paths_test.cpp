@@ -120,22 +120,26 @@ TEST_F(RealFiles, ReadsOnlyARegularFileWithinItsLimit)
     fs::create_symlink("/dev/zero", dir / "zero");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_directory(dir / "folder");
-    struct Case { std::string path; std::size_t limit; std::optional<std::string> bytes; };
+    // `start`: what a read of the file's beginning gives.
+    struct Case { std::string path; std::size_t limit; std::optional<std::string> bytes, start; };
     const Case cases[] = {
-        {(dir / "four").string(), 4, "1234"},
-        {(dir / "four").string(), 3, std::nullopt},
-        {(dir / "mem").string(), 1 << 20, std::nullopt},
-        {(dir / "zero").string(), 1 << 20, std::nullopt},
-        {(dir / "fifo").string(), 1 << 20, std::nullopt},
-        {(dir / "folder").string(), 1 << 20, std::nullopt},
-        {(dir / "gone").string(), 1 << 20, std::nullopt},
+        {(dir / "four").string(), 4, "1234", "1234"},
+        {(dir / "four").string(), 3, std::nullopt, "123"},
+        {(dir / "mem").string(), 1 << 20, std::nullopt, std::nullopt},
+        {(dir / "zero").string(), 1 << 20, std::nullopt, std::nullopt},
+        {(dir / "fifo").string(), 1 << 20, std::nullopt, std::nullopt},
+        {(dir / "folder").string(), 1 << 20, std::nullopt, std::nullopt},
+        {(dir / "gone").string(), 1 << 20, std::nullopt, std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(files.read(c.path, c.limit), c.bytes) << c.path << " up to " << c.limit;
+        EXPECT_EQ(files.readStart(c.path, c.limit), c.start) << c.path << " up to " << c.limit;
+    }
     // Files of /proc say they are empty and are not.
     const auto mounts = files.read("/proc/self/mounts", 1 << 20);
     ASSERT_TRUE(mounts);
     EXPECT_NE(mounts->find(" / "), std::string::npos);
+    EXPECT_EQ(files.readStart("/proc/self/mounts", 4), mounts->substr(0, 4));
 }
 
 TEST_F(RealFiles, FindsFilesWithoutRegardToCaseOnDisk)

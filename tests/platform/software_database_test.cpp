@@ -1,14 +1,22 @@
 // openMSX's software database read from a small file of our own, and ROM files hashed by their
 // bytes, on the real file system.
 #include "platform/native/xml_software_database.h"
+#include "platform/native/file_hash.h"
 #include "platform/std_file_system.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fern {
@@ -134,6 +142,64 @@ TEST_F(SoftwareDatabaseFile, RomFilesAreHashedByTheirBytes)
     EXPECT_EQ(digest->sha1, "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_FALSE(database.digest((dir / "gone.rom").string()));
     EXPECT_FALSE(database.digest(dir.string())) << "a folder is no ROM file";
+}
+
+TEST_F(SoftwareDatabaseFile, AFileSwappedForAFifoWhileItIsHashedNeverHoldsTheCaller)
+{
+    XmlSoftwareDatabase database(files, (dir / "none.xml").string());
+    const std::string rom = write("game.rom", "abc");
+    const std::string fifo = (dir / "other").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Reader {
+        const char* name;
+        std::function<std::optional<std::string>()> sha1;
+    };
+    const Reader readers[] = {
+        {"the cartridge's digest", [&]() -> std::optional<std::string> {
+             const auto digest = database.digest(rom);
+             return digest ? std::optional(digest->sha1) : std::nullopt;
+         }},
+        {"a file's hash", [&]() -> std::optional<std::string> {
+             const auto hash = hashFile(rom, QCryptographicHash::Sha1);
+             return hash ? std::optional(hash->hex) : std::nullopt;
+         }},
+    };
+    for (const Reader& reader : readers) {
+        // The two names trade their files as fast as they can while the reader reads.
+        std::atomic<bool> reading{true};
+        std::thread swapper([&] {
+            while (reading)
+                ::renameat2(AT_FDCWD, rom.c_str(), AT_FDCWD, fifo.c_str(), RENAME_EXCHANGE);
+        });
+        // Until the reader has met both the file and the FIFO a few times, or for two seconds.
+        auto reads = std::async(std::launch::async, [&] {
+            std::pair<int, int> met{0, 0};
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while ((met.first < 50 || met.second < 50) && std::chrono::steady_clock::now() < until) {
+                if (const auto sha1 = reader.sha1()) {
+                    EXPECT_EQ(*sha1, "a9993e364706816aba3e25717850c26c9cd0d89d") << reader.name;
+                    ++met.first;
+                } else {
+                    ++met.second;
+                }
+            }
+            return met;
+        });
+        const bool done = reads.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        reading = false;
+        swapper.join();
+        // A reader stuck on the FIFO is let go (a writer comes and goes), so that the test can end.
+        while (reads.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            for (const std::string& name : {rom, fifo})
+                if (const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                    ::close(writer);
+        EXPECT_TRUE(done) << reader.name << " waited on the FIFO";
+        const auto [file, refused] = reads.get();
+        EXPECT_GT(file, 0) << reader.name;
+        EXPECT_GT(refused, 0) << reader.name;
+        if (!fs::is_regular_file(rom))
+            ::renameat2(AT_FDCWD, rom.c_str(), AT_FDCWD, fifo.c_str(), RENAME_EXCHANGE);
+    }
 }
 
 } // namespace

@@ -174,12 +174,15 @@ TEST_F(SettingsFile, ATwoDigitVolumeSetsTheSliderOnce)
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(SettingsFile, OnlyTheFirstLineCounts)
+TEST_F(SettingsFile, OnlyTheFirstLineCountsHoweverLongTheFileIs)
 {
-    load("1000005000000026" "9#20000\r\n0000000000000000" "0#10000\r\n");
-    EXPECT_EQ(form->volbar.position(), 9);
-    EXPECT_EQ(form->TrackBar1.position(), 200);
-    EXPECT_EQ(form->computer.itemIndex(), 1);
+    for (const std::string& rest : {std::string("0000000000000000" "0#10000\r\n"), std::string(3 << 20, '0')}) {
+        started();
+        load("1000005000000026" "9#20000\r\n" + rest);
+        EXPECT_EQ(form->volbar.position(), 9) << rest.size();
+        EXPECT_EQ(form->TrackBar1.position(), 200);
+        EXPECT_EQ(form->computer.itemIndex(), 1);
+    }
 }
 
 TEST_F(SettingsFile, OutOfRangeValuesAreClampedOrLeaveAListEmpty)

@@ -200,14 +200,18 @@ std::optional<std::string> installedTemplate(const std::string& executableDir)
 
 std::optional<std::string> installedBridge(const std::string& executableDir)
 {
+    return installedProgram(executableDir, "fern-bridge");
+}
+
+std::optional<std::string> installedProgram(const std::string& executableDir, const std::string& name)
+{
     if (!installedTemplate(executableDir))
         return std::nullopt;
-    const fs::path bridge = fs::path(withSlash(executableDir)).parent_path().parent_path() / "libexec" / "fern" /
-                            "fern-bridge";
+    const fs::path program = fs::path(withSlash(executableDir)).parent_path().parent_path() / "libexec" / "fern" / name;
     std::error_code ec;
-    if (!fs::is_regular_file(bridge, ec))
+    if (!fs::is_regular_file(program, ec))
         return std::nullopt;
-    return bridge.string();
+    return program.string();
 }
 
 std::string playerDataFolder()

@@ -36,6 +36,9 @@ std::optional<std::string> installedTemplate(const std::string& executableDir);
 /// `installedTemplate`, when it is there. It is a program, so it does not live in `share/`.
 std::optional<std::string> installedBridge(const std::string& executableDir);
 
+/// The helper program `name` of an installed copy, `<prefix>/libexec/fern/<name>`, when it is there.
+std::optional<std::string> installedProgram(const std::string& executableDir, const std::string& name);
+
 /// The player's own folder for the program's files: $XDG_DATA_HOME/fern/, or
 /// $HOME/.local/share/fern/ when XDG_DATA_HOME is unset, empty or relative. Ends in '/'.
 std::string playerDataFolder();

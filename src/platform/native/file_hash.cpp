@@ -1,24 +1,38 @@
 #include "platform/native/file_hash.h"
 
+#include "platform/regular_file.h"
+
 #include <array>
-#include <fstream>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace fern {
 
 std::optional<FileHash> hashFile(const std::string& path, QCryptographicHash::Algorithm algorithm)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Opened as our own files are: a FIFO put in the file's place must not hold the caller for ever.
+    std::string failure;
+    const int fd = openRegularFile(path, failure);
+    if (fd < 0)
         return std::nullopt;
     QCryptographicHash hash(algorithm);
     std::array<char, 1 << 16> block;
     FileHash result;
-    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
-        hash.addData(QByteArrayView(block.data(), in.gcount()));
-        result.size += static_cast<std::uintmax_t>(in.gcount());
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(block.data(), n));
+        result.size += static_cast<std::uintmax_t>(n);
     }
-    if (in.bad())
-        return std::nullopt;
+    ::close(fd);
     result.hex = hash.result().toHex().toStdString();
     return result;
 }

@@ -14,8 +14,9 @@ struct FileHash {
     std::uintmax_t size = 0;
 };
 
-/// The digest of the file at `path` (the file system's bytes), read in blocks of 64 KB; nothing
-/// when the file cannot be opened or a read fails.
+/// The digest of the regular file at `path` (the file system's bytes), read in blocks of 64 KB;
+/// nothing when it cannot be opened, is no regular file (a FIFO is refused without waiting on it)
+/// or a read fails.
 std::optional<FileHash> hashFile(const std::string& path, QCryptographicHash::Algorithm algorithm);
 
 } // namespace fern

@@ -1,13 +1,15 @@
 #include "platform/native/openmsx_control.h"
 
 #include "core/tcl_word.h"
+#include "platform/picture_loader.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <system_error>
@@ -279,14 +281,17 @@ void OpenMsxControl::takeScreenshot(const std::string& socket, Done done)
             const std::string file = folder + "/screen.png";
             EmulatorReply reply = exchangeWithOpenMsx(socket, "screenshot " + tclWord(file), timeout);
             if (reply.result == EmulatorReply::Result::Ok) {
-                std::ifstream in(file, std::ios::binary);
-                if (in)
-                    reply.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                // Read as the program's own pictures are: what lies there may be a FIFO or a link
+                // to a device that never ends.
+                FileBytes picture = readRegularFile(file, PictureFileLimit);
+                if (picture.bytes)
+                    reply.text = std::move(*picture.bytes);
                 else
-                    reply = noAnswer("it saved no picture in " + file);
+                    reply = noAnswer("it saved no picture in " + file + " (" + picture.failure + ")");
             }
-            ::unlink(file.c_str());
-            ::rmdir(folder.c_str());
+            // Whatever it left there, the folder goes.
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
             return reply;
         },
         std::move(done));

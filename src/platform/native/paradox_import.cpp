@@ -3,20 +3,22 @@
 #include "brain/sqlite_game_table.h"
 #include "core/error.h"
 
-// pxlib's header declares C functions without saying so.
-extern "C" {
-#include <paradox.h>
-}
+#include "platform/native/data_folder.h"
+#include "platform/native/paradox_wire.h"
 
 #include <dirent.h>
-#include <iconv.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,6 +28,8 @@ extern "C" {
 
 // The old table is only ever read, linked to its kept name and then replaced by a rename, so a kill
 // at any moment leaves either the old table (imported again at the next start) or the new one.
+
+extern char** environ;
 
 namespace fern {
 
@@ -70,127 +74,86 @@ bool isParadoxTable(const std::string& path)
     const unsigned headerSize = head[2] | head[3] << 8;
     const unsigned fileType = head[4];
     const unsigned blockKb = head[5];
+    // pxlib's pxfFileTypIndexDB and pxfFileTypNonIndexDB: a keyed table and a heap.
+    constexpr unsigned Keyed = 0, Heap = 2;
     const bool blockSize = blockKb == 1 || blockKb == 2 || blockKb == 3 || blockKb == 4 || blockKb == 8 ||
                            blockKb == 16 || blockKb == 32;
-    return recordSize > 0 && headerSize > 0 && headerSize % 0x800 == 0 &&
-           (fileType == pxfFileTypIndexDB || fileType == pxfFileTypNonIndexDB) && blockSize;
+    return recordSize > 0 && headerSize > 0 && headerSize % 0x800 == 0 && (fileType == Keyed || fileType == Heap) &&
+           blockSize;
 }
 
-/// Text in a code page to UTF-8. pxlib's own recoding gives a field's width in bytes to the
-/// result, which would cut a name whose accented letters take two bytes each.
-class Decoder {
-public:
-    explicit Decoder(int codePage)
-    {
-        m_iconv = ::iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str());
-        // A header without a code page iconv knows: the Windows one the tables were made under.
-        if (m_iconv == reinterpret_cast<iconv_t>(-1))
-            m_iconv = ::iconv_open("UTF-8", "CP1252");
-    }
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
-    ~Decoder() { ::iconv_close(m_iconv); }
-
-    /// Nothing when the bytes are not text of the code page.
-    std::optional<std::string> decode(const std::string& bytes)
-    {
-        std::string out(bytes.size() * 4, '\0');
-        char* in = const_cast<char*>(bytes.data());
-        std::size_t inLeft = bytes.size();
-        char* to = out.data();
-        std::size_t outLeft = out.size();
-        ::iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
-        if (::iconv(m_iconv, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1))
-            return std::nullopt;
-        out.resize(out.size() - outLeft);
-        return out;
-    }
-
-private:
-    iconv_t m_iconv;
+/// What running the reader program gave.
+struct ReaderRun {
+    enum class Outcome {
+        Output,      ///< it ended by itself: `output` is all it wrote
+        Unfinished,  ///< it took too long, wrote far too much or was ended by a signal
+        CannotStart, ///< it could not be started or gave up before reading: `why` says why
+    };
+    Outcome outcome = Outcome::CannotStart;
+    std::string output;
+    std::string why;
 };
 
-void rememberError(pxdoc_t*, int type, const char* message, void* data)
+/// Runs `reader` on the table at `path` (no shell between), reading what it writes until it ends;
+/// ends it when it stays silent or runs longer than the limits allow or writes more than `most`.
+ReaderRun runReader(const std::string& reader, const std::string& path, const ReaderLimits& limits, std::size_t most)
 {
-    if (type != PX_Warning)
-        static_cast<std::string*>(data)->assign(message ? message : "");
-}
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return {ReaderRun::Outcome::CannotStart, {}, std::strerror(errno)};
+    const Descriptor readEnd(pipe[0]);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    // Descriptors the launcher holds open without close-on-exec are not the reader's business.
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    std::string program = reader;
+    std::string table = path;
+    char* arguments[] = {program.data(), table.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, reader.c_str(), &actions, nullptr, arguments, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    // Now only the reader holds the write end: its end is the end of the output.
+    ::close(pipe[1]);
+    if (spawned != 0)
+        return {ReaderRun::Outcome::CannotStart, {}, reader + ": " + std::strerror(spawned)};
 
-/// The records of the Paradox table at `path` that are not marked deleted, decoded to UTF-8.
-std::vector<GameRecordTexts> readParadox(const std::string& path)
-{
-    const Error damaged(path + " is a damaged Paradox table");
-    std::string lastError;
-    const auto closer = [](pxdoc_t* doc) { PX_delete(doc); };
-    std::unique_ptr<pxdoc_t, decltype(closer)> doc(PX_new3(rememberError, nullptr, nullptr, nullptr, &lastError),
-                                                   closer);
-    if (!doc)
-        throw damaged;
-    if (PX_open_file(doc.get(), path.c_str()) != 0)
-        throw damaged;
-    struct Closing {
-        pxdoc_t* doc;
-        ~Closing() { PX_close(doc); }
-    } closing{doc.get()};
-
-    const pxhead_t& head = *doc->px_head;
-    // pxlib reads what is there: a file cut short is found by its size.
-    struct stat status {};
-    const long long expected = head.px_headersize + static_cast<long long>(head.px_fileblocks) * head.px_maxtablesize * 1024;
-    if (::stat(path.c_str(), &status) != 0 || status.st_size < expected)
-        throw damaged;
-
-    // Fields by name, in any order and letter case; only the game record's eleven, all text.
-    const Error notGameTable(path + " is not a game table");
-    const int count = PX_get_num_fields(doc.get());
-    const pxfield_t* fields = PX_get_fields(doc.get());
-    if (count != static_cast<int>(std::size(FieldNames)) || !fields)
-        throw notGameTable;
-    struct Column {
-        std::size_t field;
-        int offset, length;
-    };
-    std::vector<Column> columns;
-    int offset = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::string name = lowered(fields[i].px_fname ? fields[i].px_fname : "");
-        const auto* known = std::find_if(std::begin(FieldNames), std::end(FieldNames),
-                                         [&](const char* field) { return lowered(field) == name; });
-        const auto field = static_cast<std::size_t>(known - std::begin(FieldNames));
-        if (known == std::end(FieldNames) || fields[i].px_ftype != pxfAlpha ||
-            std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.field == field; }))
-            throw notGameTable;
-        columns.push_back({field, offset, fields[i].px_flen});
-        offset += fields[i].px_flen;
-    }
-    Decoder decoder(head.px_doscodepage);
-
-    std::vector<GameRecordTexts> records;
-    const int total = PX_get_num_records(doc.get());
-    std::vector<char> record(static_cast<std::size_t>(std::max(PX_get_recordsize(doc.get()), offset)));
-    for (int recno = 0; recno < total; ++recno) {
-        int deleted = 0;
-        pxdatablockinfo_t block {};
-        if (!PX_get_record2(doc.get(), recno, record.data(), &deleted, &block))
-            throw damaged;
-        GameRecordTexts texts;
-        for (const Column& column : columns) {
-            char* value = nullptr;
-            const int got = PX_get_data_alpha(doc.get(), record.data() + column.offset, column.length, &value);
-            if (got < 0)
-                throw damaged;
-            if (got > 0 && value) {
-                const std::string bytes = value;
-                doc->free(doc.get(), value);
-                const auto text = decoder.decode(bytes);
-                if (!text)
-                    throw damaged;
-                texts[column.field] = *text;
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    auto heard = started;
+    ReaderRun run{ReaderRun::Outcome::Output, {}, {}};
+    char buffer[1 << 16];
+    for (;;) {
+        const auto now = Clock::now();
+        const auto left = std::min(heard + limits.silence, started + limits.total) - now;
+        pollfd wait{readEnd.get(), POLLIN, 0};
+        const int ready = left.count() > 0
+                              ? ::poll(&wait, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()))
+                              : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        const ssize_t got = ready > 0 ? ::read(readEnd.get(), buffer, sizeof buffer) : -1;
+        if (got < 0 && ready > 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || run.output.size() + static_cast<std::size_t>(got) > most) {
+            if (got != 0) {
+                ::kill(pid, SIGKILL);
+                run.outcome = ReaderRun::Outcome::Unfinished;
             }
+            break;
         }
-        records.push_back(std::move(texts));
+        run.output.append(buffer, static_cast<std::size_t>(got));
+        heard = Clock::now();
     }
-    return records;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (run.outcome == ReaderRun::Outcome::Output && WIFSIGNALED(status))
+        run.outcome = ReaderRun::Outcome::Unfinished;
+    else if (run.outcome == ReaderRun::Outcome::Output && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        run = {ReaderRun::Outcome::CannotStart, {}, reader + " ended with " + std::to_string(WEXITSTATUS(status))};
+    return run;
 }
 
 bool sameFile(const std::string& a, const std::string& b)
@@ -247,28 +210,85 @@ std::vector<std::string> companionsOf(const std::string& folder, const std::stri
     return names;
 }
 
-std::string prefixNumber(int n) { return n == 1 ? "paradox-" : "paradox" + std::to_string(n) + "-"; }
+/// "paradox-", "paradox2-" … for a table imported; "paradox-damaged-", "paradox2-damaged-" … for
+/// one put aside.
+std::string prefixNumber(int n, bool damaged)
+{
+    return (n == 1 ? std::string("paradox-") : "paradox" + std::to_string(n) + "-") + (damaged ? "damaged-" : "");
+}
 
-/// "paradox-", then "paradox2-" and so on: the prefix under which the table is kept already (an
-/// import cut short), else the first one under which none of `names` is taken.
-std::string keptPrefix(const std::string& folder, const std::string& table, const std::vector<std::string>& names)
+/// The first prefix: the one under which the table is kept already (an import cut short), else
+/// the first one under which none of `names` is taken.
+std::string keptPrefix(const std::string& folder, const std::string& table, const std::vector<std::string>& names,
+                       bool damaged)
 {
     constexpr int Tries = 100;
     for (int n = 1; n <= Tries; ++n)
-        if (sameFile(folder + table, folder + prefixNumber(n) + table))
-            return prefixNumber(n);
+        if (sameFile(folder + table, folder + prefixNumber(n, damaged) + table))
+            return prefixNumber(n, damaged);
     for (int n = 1;; ++n) {
-        const std::string prefix = prefixNumber(n);
+        const std::string prefix = prefixNumber(n, damaged);
         if (std::none_of(names.begin(), names.end(), [&](const std::string& name) { return exists(folder + prefix + name); }))
             return prefix;
     }
+}
+
+/// Keeps the old table's files under their kept names and puts a new game table of `records` in
+/// its place; a kill at any step leaves the old table (done again at the next start) or the new
+/// one, and the old file under its kept name.
+ImportedTable replaceTable(const std::string& tablePath, const std::vector<GameRecordTexts>& records, bool damaged,
+                           const std::function<void(const char*)>& step)
+{
+    const std::size_t slash = tablePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : tablePath.substr(0, slash + 1);
+    const std::string table = tablePath.substr(folder.size());
+    const std::string folderToSync = folder.empty() ? std::string(".") : folder;
+    const std::vector<std::string> companions = companionsOf(folder, table);
+    std::vector<std::string> names = companions;
+    names.insert(names.begin(), table);
+    const std::string prefix = keptPrefix(folder, table, names, damaged);
+    // An import cut short moved some companions already: they are kept too.
+    for (const std::string& kept : companionsOf(folder, prefix + table))
+        if (std::find(names.begin(), names.end(), kept.substr(prefix.size())) == names.end())
+            names.push_back(kept.substr(prefix.size()));
+    std::sort(names.begin() + 1, names.end());
+
+    linkTo(tablePath, folder + prefix + table);
+    for (const std::string& companion : companions) {
+        linkTo(folder + companion, folder + prefix + companion);
+        ::unlink((folder + companion).c_str());
+    }
+    sync(tablePath, O_RDONLY);
+    sync(folderToSync, O_RDONLY | O_DIRECTORY);
+    step("kept");
+
+    const std::string temporary = importingName(tablePath);
+    writeGameTable(temporary, records);
+    step("written");
+    if (::rename(temporary.c_str(), tablePath.c_str()) != 0)
+        throw cannotCreateFile(tablePath);
+    sync(folderToSync, O_RDONLY | O_DIRECTORY);
+    step("replaced");
+
+    ImportedTable imported{static_cast<int>(records.size()), folder, {}, damaged};
+    for (const std::string& name : names)
+        imported.keptFiles.push_back(prefix + name);
+    return imported;
 }
 
 } // namespace
 
 std::string importingName(const std::string& tablePath) { return tablePath + ".importing"; }
 
-ParadoxImport::ParadoxImport(std::function<void(const char*)> afterStep) : m_afterStep(std::move(afterStep)) {}
+std::string paradoxReaderOf(const std::string& executableDir)
+{
+    return installedProgram(executableDir, ParadoxReaderName).value_or(executableDir + ParadoxReaderName);
+}
+
+ParadoxImport::ParadoxImport(std::string reader, ReaderLimits limits, std::function<void(const char*)> afterStep)
+    : m_reader(std::move(reader)), m_limits(limits), m_afterStep(std::move(afterStep))
+{
+}
 
 std::optional<ImportedTable> ParadoxImport::importParadox(const std::string& tablePath)
 {
@@ -280,39 +300,30 @@ std::optional<ImportedTable> ParadoxImport::importParadox(const std::string& tab
     // What an import cut short left: the new table was not complete, the old one is still there.
     std::remove(temporary.c_str());
     std::remove((temporary + "-journal").c_str());
-    if (!isParadoxTable(tablePath))
+    struct stat status {};
+    if (!isParadoxTable(tablePath) || ::stat(tablePath.c_str(), &status) != 0)
         return std::nullopt;
-    const auto records = readParadox(tablePath);
-
-    const std::size_t slash = tablePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : tablePath.substr(0, slash + 1);
-    const std::string table = tablePath.substr(folder.size());
-    const std::string folderToSync = folder.empty() ? std::string(".") : folder;
-    const std::vector<std::string> companions = companionsOf(folder, table);
-    std::vector<std::string> names = companions;
-    names.insert(names.begin(), table);
-    const std::string prefix = keptPrefix(folder, table, names);
-
-    linkTo(tablePath, folder + prefix + table);
-    for (const std::string& companion : companions) {
-        linkTo(folder + companion, folder + prefix + companion);
-        ::unlink((folder + companion).c_str());
+    // A record's texts take at most four bytes of UTF-8 per byte of the file, and a few more for
+    // their lengths: more than that is no reading of this table.
+    const std::size_t most = 16 * static_cast<std::size_t>(status.st_size) + 4096;
+    const ReaderRun run = runReader(m_reader, tablePath, m_limits, most);
+    // A table whose reading does not finish is put aside, so that the next start does not wait
+    // for it again.
+    if (run.outcome == ReaderRun::Outcome::Unfinished)
+        return replaceTable(tablePath, {}, true, step);
+    if (run.outcome == ReaderRun::Outcome::CannotStart)
+        throw Error("Cannot read the old Paradox table " + tablePath + ": " + run.why);
+    const auto output = paradox::decodedOutput(run.output);
+    switch (output.verdict) {
+    case paradox::ReaderOutput::Verdict::Read:
+        return replaceTable(tablePath, output.records, false, step);
+    case paradox::ReaderOutput::Verdict::NotGameTable:
+        throw Error(tablePath + " is not a game table");
+    case paradox::ReaderOutput::Verdict::Damaged:
+    case paradox::ReaderOutput::Verdict::Malformed:
+        break;
     }
-    sync(tablePath, O_RDONLY);
-    sync(folderToSync, O_RDONLY | O_DIRECTORY);
-    step("kept");
-
-    writeGameTable(temporary, records);
-    step("written");
-    if (::rename(temporary.c_str(), tablePath.c_str()) != 0)
-        throw cannotCreateFile(tablePath);
-    sync(folderToSync, O_RDONLY | O_DIRECTORY);
-    step("replaced");
-
-    ImportedTable imported{static_cast<int>(records.size()), folder, {}};
-    for (const std::string& name : names)
-        imported.keptFiles.push_back(prefix + name);
-    return imported;
+    throw Error(tablePath + " is a damaged Paradox table");
 }
 
 } // namespace fern

@@ -1,6 +1,7 @@
 #include "platform/native/posix_process_launcher.h"
 
 #include "core/text.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <csignal>
@@ -71,11 +72,13 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-// Whether the file begins with "MZ", the mark of a DOS program.
+// Whether the file begins with "MZ", the mark of a DOS program. A FIFO in its place is no program
+// and must not hold the launch for ever.
 bool isDosProgram(const std::string& path)
 {
     char mark[2] = {};
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string failure;
+    const int file = openRegularFile(path, failure);
     if (file < 0)
         return false;
     const bool dos = ::read(file, mark, 2) == 2 && mark[0] == 'M' && mark[1] == 'Z';

@@ -1,7 +1,7 @@
 #include "platform/native/xml_software_database.h"
 
-#include "platform/native/file_hash.h"
 #include "platform/file_system.h"
+#include "platform/regular_file.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fern {
 
@@ -192,20 +194,21 @@ std::optional<SoftwareDump> XmlSoftwareDatabase::find(const std::string& sha1)
 
 std::optional<RomDigest> XmlSoftwareDatabase::digest(const std::string& path) const
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
     RomDigest digest;
-    digest.size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return std::nullopt;
-    if (digest.size > LargestRom)
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) > LargestRom) {
+        digest.size = static_cast<std::uintmax_t>(status.st_size);
         return digest;
-    const auto hash = hashFile(path, QCryptographicHash::Sha1);
-    if (!hash)
+    }
+    // Read once, as the program's own files are: a FIFO put in its place cannot hold the pick, and
+    // the guess of an unknown cartridge takes the same bytes.
+    FileBytes file = readRegularFile(path, LargestRom);
+    if (!file.bytes)
         return std::nullopt;
-    digest.size = hash->size;
-    digest.sha1 = hash->hex;
+    digest.size = file.bytes->size();
+    digest.sha1 = sha1Of(*file.bytes);
+    digest.bytes = std::move(*file.bytes);
     return digest;
 }
 
