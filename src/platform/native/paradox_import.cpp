@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <iconv.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +31,47 @@ extern "C" {
 namespace fern {
 
 namespace {
+
+// Every pxlib function the import calls.
+#define FERN_PX_FUNCTIONS(X)                                                                       \
+    X(PX_new3)                                                                                     \
+    X(PX_delete)                                                                                   \
+    X(PX_open_file)                                                                                \
+    X(PX_close)                                                                                    \
+    X(PX_get_num_fields)                                                                           \
+    X(PX_get_fields)                                                                               \
+    X(PX_get_num_records)                                                                          \
+    X(PX_get_recordsize)                                                                           \
+    X(PX_get_record2)                                                                              \
+    X(PX_get_data_alpha)
+
+/// pxlib's functions, taken from the library when an old table is first read. Linked, the library
+/// and the GIO, GObject and libxml2 it brings would load before every start's first line, about
+/// 4 ms of processor time, for an import that happens once in a player's life if at all.
+struct PxApi {
+#define FERN_PX_MEMBER(name) decltype(&::name) name = nullptr;
+    FERN_PX_FUNCTIONS(FERN_PX_MEMBER)
+#undef FERN_PX_MEMBER
+
+    /// Loaded once and kept; nullptr when the library or one of its functions is missing.
+    static const PxApi* load()
+    {
+        static const PxApi* const loaded = []() -> const PxApi* {
+            void* library = ::dlopen("libpx.so.0", RTLD_LAZY | RTLD_LOCAL);
+            if (!library)
+                return nullptr;
+            static PxApi api;
+            bool complete = true;
+#define FERN_PX_RESOLVE(name)                                                                      \
+    api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, #name));                     \
+    complete = complete && api.name;
+            FERN_PX_FUNCTIONS(FERN_PX_RESOLVE)
+#undef FERN_PX_RESOLVE
+            return complete ? &api : nullptr;
+        }();
+        return loaded;
+    }
+};
 
 std::string lowered(std::string text)
 {
@@ -119,19 +161,23 @@ void rememberError(pxdoc_t*, int type, const char* message, void* data)
 /// The records of the Paradox table at `path` that are not marked deleted, decoded to UTF-8.
 std::vector<GameRecordTexts> readParadox(const std::string& path)
 {
+    const PxApi* px = PxApi::load();
+    if (!px)
+        throw Error("Cannot read the old game table " + path + ": install pxlib1");
     const Error damaged(path + " is a damaged Paradox table");
     std::string lastError;
-    const auto closer = [](pxdoc_t* doc) { PX_delete(doc); };
-    std::unique_ptr<pxdoc_t, decltype(closer)> doc(PX_new3(rememberError, nullptr, nullptr, nullptr, &lastError),
-                                                   closer);
+    const auto closer = [px](pxdoc_t* doc) { px->PX_delete(doc); };
+    std::unique_ptr<pxdoc_t, decltype(closer)> doc(
+        px->PX_new3(rememberError, nullptr, nullptr, nullptr, &lastError), closer);
     if (!doc)
         throw damaged;
-    if (PX_open_file(doc.get(), path.c_str()) != 0)
+    if (px->PX_open_file(doc.get(), path.c_str()) != 0)
         throw damaged;
     struct Closing {
+        const PxApi* px;
         pxdoc_t* doc;
-        ~Closing() { PX_close(doc); }
-    } closing{doc.get()};
+        ~Closing() { px->PX_close(doc); }
+    } closing{px, doc.get()};
 
     const pxhead_t& head = *doc->px_head;
     // pxlib reads what is there: a file cut short is found by its size.
@@ -142,8 +188,8 @@ std::vector<GameRecordTexts> readParadox(const std::string& path)
 
     // Fields by name, in any order and letter case; only the game record's eleven, all text.
     const Error notGameTable(path + " is not a game table");
-    const int count = PX_get_num_fields(doc.get());
-    const pxfield_t* fields = PX_get_fields(doc.get());
+    const int count = px->PX_get_num_fields(doc.get());
+    const pxfield_t* fields = px->PX_get_fields(doc.get());
     if (count != static_cast<int>(std::size(FieldNames)) || !fields)
         throw notGameTable;
     struct Column {
@@ -166,17 +212,17 @@ std::vector<GameRecordTexts> readParadox(const std::string& path)
     Decoder decoder(head.px_doscodepage);
 
     std::vector<GameRecordTexts> records;
-    const int total = PX_get_num_records(doc.get());
-    std::vector<char> record(static_cast<std::size_t>(std::max(PX_get_recordsize(doc.get()), offset)));
+    const int total = px->PX_get_num_records(doc.get());
+    std::vector<char> record(static_cast<std::size_t>(std::max(px->PX_get_recordsize(doc.get()), offset)));
     for (int recno = 0; recno < total; ++recno) {
         int deleted = 0;
         pxdatablockinfo_t block {};
-        if (!PX_get_record2(doc.get(), recno, record.data(), &deleted, &block))
+        if (!px->PX_get_record2(doc.get(), recno, record.data(), &deleted, &block))
             throw damaged;
         GameRecordTexts texts;
         for (const Column& column : columns) {
             char* value = nullptr;
-            const int got = PX_get_data_alpha(doc.get(), record.data() + column.offset, column.length, &value);
+            const int got = px->PX_get_data_alpha(doc.get(), record.data() + column.offset, column.length, &value);
             if (got < 0)
                 throw damaged;
             if (got > 0 && value) {
