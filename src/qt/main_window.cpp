@@ -55,16 +55,14 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate) : m_form(for
     grid->addWidget(new ButtonColumn(m_form, m_kit), 0, 4, 2, 1);
     grid->setRowStretch(0, 1);
     m_bands->addWidget(main, 1);
-
-    m_advancedBand = new CommandBand(m_form, m_kit);
-    m_bands->addWidget(m_advancedBand);
     setCentralWidget(central);
 
-    // Wide enough for the widest band, the record band too before it is built, and never resized
-    // by the player.
+    // Wide enough for the widest band, those of the taller levels too before they are built, and
+    // never resized by the player.
     const QMargins margins = m_bands->contentsMargins();
-    setFixedWidth(std::max(central->sizeHint().width(),
-                           RecordBand::widthHint(m_form) + margins.left() + margins.right()));
+    WidthProbes probes;
+    const int lowerBands = std::max(CommandBand::widthHint(m_form, probes), RecordBand::widthHint(m_form, probes));
+    setFixedWidth(std::max(central->sizeHint().width(), lowerBands + margins.left() + margins.right()));
     auto* drops = new DropRouter(*this, m_form, gate);
     for (const auto& [area, target] : io->dropAreas())
         drops->addArea(area, target);
@@ -102,8 +100,15 @@ void MainWindowView::showDefaultButton()
 void MainWindowView::applyHeight()
 {
     const int outer = m_form.window.height();
-    m_advancedBand->setVisible(outer >= TForm1::Level2Height);
-    // The record band is a large part of the window: it is made the first time it is shown.
+    // The bands of the taller levels are made the first time they are shown, so that a start
+    // builds only what it shows; the upper one first, so that Tab reaches them in their order.
+    if (outer >= TForm1::Level2Height && !m_advancedBand) {
+        m_advancedBand = new CommandBand(m_form, m_kit);
+        m_bands->addWidget(m_advancedBand);
+        showDefaultButton();
+    }
+    if (m_advancedBand)
+        m_advancedBand->setVisible(outer >= TForm1::Level2Height);
     if (outer >= TForm1::Level3Height && !m_recordBand) {
         m_recordBand = new RecordBand(m_form, m_kit);
         m_bands->addWidget(m_recordBand);
