@@ -21,12 +21,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fern::test {
@@ -433,6 +436,16 @@ TEST_F(Wiring, EachLevelFitsItsHeightBelowAWindowManagersFrame)
         const int needed = view->centralWidget()->minimumSizeHint().height() + view->menuBar()->sizeHint().height();
         EXPECT_LE(needed, height - 40) << "level " << level;
     }
+}
+
+TEST_F(Wiring, TheMenuBarsOverflowIconReadWhenFirstDrawnIsFusionsOwn)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const QIcon own = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon deferred = view->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(own.isNull());
+    for (int size : {16, 32})
+        EXPECT_EQ(deferred.pixmap(size).toImage(), own.pixmap(size).toImage()) << size;
 }
 
 TEST_F(Wiring, AFailingHandlerShowsItsErrorAndTheWindowGoesOn)
