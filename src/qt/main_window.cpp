@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace fern {
 
@@ -102,20 +103,18 @@ void MainWindowView::applyHeight()
     const int outer = m_form.window.height();
     // The bands of the taller levels are made the first time they are shown, so that a start
     // builds only what it shows; the upper one first, so that Tab reaches them in their order.
-    if (outer >= TForm1::Level2Height && !m_advancedBand) {
-        m_advancedBand = new CommandBand(m_form, m_kit);
-        m_bands->addWidget(m_advancedBand);
-        showDefaultButton();
-    }
-    if (m_advancedBand)
-        m_advancedBand->setVisible(outer >= TForm1::Level2Height);
-    if (outer >= TForm1::Level3Height && !m_recordBand) {
-        m_recordBand = new RecordBand(m_form, m_kit);
-        m_bands->addWidget(m_recordBand);
-        showDefaultButton();
-    }
-    if (m_recordBand)
-        m_recordBand->setVisible(outer >= TForm1::Level3Height);
+    const auto band = [this, outer](auto*& made, int height) {
+        using Band = std::remove_pointer_t<std::remove_reference_t<decltype(made)>>;
+        if (outer >= height && !made) {
+            made = new Band(m_form, m_kit);
+            m_bands->addWidget(made);
+            showDefaultButton();
+        }
+        if (made)
+            made->setVisible(outer >= height);
+    };
+    band(m_advancedBand, TForm1::Level2Height);
+    band(m_recordBand, TForm1::Level3Height);
     if (outer <= 0)
         return;
     // The window manager's title bar and frame are part of the outer height once they are known.
