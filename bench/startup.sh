@@ -19,7 +19,9 @@
 # CPU time the program had used (all its threads, ended ones included: bench/process_cpu), which
 # the machine's other load disturbs far less than the wall-clock time.
 # Prints the medians, minimums and maximums and the ratios, and writes them to
-# bench/results/startup.txt.
+# bench/results/startup.txt. The targets: the launcher with its music at most 1.5 times the bare
+# window's wall-clock time and at most 1.8 times its CPU time (Catapult's own ratios beside them),
+# under half Catapult's wall-clock time, and the music's share and the first note as below.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -329,6 +331,8 @@ r_bare=$(ratio "${median[fern]}" "${median[bare]}")
 r_cat=$(ratio "${median[fern]}" "${median[catapult]}")
 c_bare=$(ratio "${cpu_median[fern]}" "${cpu_median[bare]}")
 c_cat=$(ratio "${cpu_median[fern]}" "${cpu_median[catapult]}")
+cat_bare=$(ratio "${median[catapult]}" "${median[bare]}")
+ccat_bare=$(ratio "${cpu_median[catapult]}" "${cpu_median[bare]}")
 s_bare=$(ratio "${median[silent]}" "${median[bare]}")
 sc_bare=$(ratio "${cpu_median[silent]}" "${cpu_median[bare]}")
 music_wall=$(awk -v a="${median[fern]}" -v b="${median[silent]}" 'BEGIN { printf "%.1f", a - b }')
@@ -356,7 +360,8 @@ Programs: $fern
 program      median       min       max      median       min       max
 ${table}
 ratios of the medians           wall clock   CPU time
-  fern / bare      $(printf '%10s %10s' "$r_bare" "$c_bare")   target (CPU time) at most 2: $(verdict "$c_bare" 2 0)
+  fern / bare      $(printf '%10s %10s' "$r_bare" "$c_bare")   targets at most 1.5 (wall clock): $(verdict "$r_bare" 1.5 0), at most 1.8 (CPU time): $(verdict "$c_bare" 1.8 0)
+  catapult / bare  $(printf '%10s %10s' "$cat_bare" "$ccat_bare")   (beside the targets above)
   fern / catapult  $(printf '%10s %10s' "$r_cat" "$c_cat")   target under 0.5: $(verdict "$r_cat" 0.5 1)
   silent / bare    $(printf '%10s %10s' "$s_bare" "$sc_bare")
 the music's share: $music_wall ms wall clock, $music_cpu ms CPU time (fern - silent); targets
@@ -366,7 +371,9 @@ the first note (launch until the sink input appears), ms, $note_rounds rounds: m
   per round: $first_notes
 $([ -n "${FERN_BASELINE:-}" ] && awk -v a="${median[fern]}" -v b="${median[baseline]}" -v c="${cpu_median[fern]}" \
   -v d="${cpu_median[baseline]}" -v p="$FERN_BASELINE" \
-  'BEGIN { printf "fern - baseline: %+.1f ms wall clock, %+.1f ms CPU time (baseline: %s)\n", a - b, c - d, p }')
+  -v e="${median[bare]}" -v f="${cpu_median[bare]}" \
+  'BEGIN { printf "fern - baseline: %+.1f ms wall clock, %+.1f ms CPU time (baseline: %s)\n", a - b, c - d, p
+           printf "  baseline / bare  %10.2f %10.2f\n", b / e, d / f }')
 
 Per round, wall clock ms:
   fern      ${walls[fern]}

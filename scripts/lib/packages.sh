@@ -2,7 +2,7 @@
 # Sourced by scripts/run and scripts/test.
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont pasmo
-                librsvg2-bin pxlib-dev)
+                librsvg2-bin pxlib-dev libfontconfig-dev)
 # The emulators the launcher starts through its bridge: openMSX with the free C-BIOS machines, and
 # DOSBox for a player's own DOS emulator; pxlib reads an old Paradox game table.
 RUN_PACKAGES=(openmsx cbios dosbox pxlib1)

@@ -41,7 +41,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 namespace fern {
@@ -115,6 +117,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     // they took about 5 ms of that thread's 36; the main heap grows 128 KB at a time. The first
     // song waits for them.
     ::mallopt(M_ARENA_MAX, 1);
+    // Fontconfig reads its configuration (some forty XML files) and its caches when the window
+    // first asks for a font, about 3 ms of processor time: read on a thread of its own while this
+    // one connects to the X server, they are ready when the window wants them.
+    std::jthread fontConfiguration([] { FcInit(); });
     // Loads nothing yet: the synthesizer is made ready once the window is up (below).
     std::optional<FluidMidiPlayer> nativeMidi;
     if (!options.midi)
@@ -145,6 +151,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     QApplication app(argc, argv);
     // The name, not the display name: Qt would append a display name to every window caption.
     QApplication::setApplicationName(ApplicationTitle);
+    fontConfiguration.join();
     applyLook();
     if (options.onApplication)
         options.onApplication();

@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -85,12 +87,26 @@ void PictureBox::applyStored()
 
 namespace {
 
-/// The image format a file name suggests: with it Qt need not load every image plugin to guess.
+/// The image format a file name suggests: read as that format only, no image plugin is loaded to
+/// guess (see readAs).
 const char* formatHint(const std::string& file)
 {
     const auto dot = file.rfind('.');
     const QByteArray extension = dot == std::string::npos ? QByteArray() : QByteArray(file.c_str() + dot + 1).toLower();
     return extension == "bmp" ? "BMP" : extension == "ico" ? "ICO" : nullptr;
+}
+
+/// The picture in `bytes`, read as `format` only when it is given. Qt's own guess, which it makes
+/// even when told the format, loads every image plugin (GIF, ICO, JPEG and the JPEG library) and
+/// asks each one first: about 2 ms of the start, for a machine picture that is a bitmap.
+QPixmap readAs(const std::string& bytes, const char* format)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(!format);
+    return QPixmap::fromImageReader(&reader);
 }
 
 /// Shows or hides a widget as its model says. A widget that has no parent yet is only marked
@@ -341,10 +357,7 @@ void Binder::picture(Picture& model, PictureBox* widget)
                 // The bytes the form read and checked for this load: no second read, which could
                 // see another file.
                 const auto& bytes = *model.content();
-                QPixmap pixmap;
-                pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()),
-                                    formatHint(model.file()));
-                widget->showFile(pixmap);
+                widget->showFile(readAs(bytes, formatHint(model.file())));
             }
         }
         showAsModel(widget, model);

@@ -14,6 +14,9 @@ class TForm1;
 class CommandBand : public QWidget {
 public:
     CommandBand(TForm1& form, WidgetKit& kit);
+
+    /// The width the band would ask for if it were built now, found without building it.
+    static int widthHint(TForm1& form, WidthProbes& probes);
 };
 
 } // namespace fern

@@ -2,11 +2,54 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 
+#include <functional>
+#include <optional>
+
 namespace fern {
+
+namespace {
+
+/// An icon that is made the first time it is drawn or measured.
+class DeferredIconEngine final : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_icon)
+            m_icon = m_make();
+        return *m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
 
 CompactStyle::CompactStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
 
@@ -56,6 +99,19 @@ void CompactStyle::drawComplexControl(ComplexControl control, const QStyleOption
     if (!label.isEmpty())
         drawItemText(painter, label, Qt::AlignCenter | Qt::TextShowMnemonic, box->palette,
                      box->state & State_Enabled, box->text, QPalette::WindowText);
+}
+
+QIcon CompactStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    // Every menu bar reads this picture when it is made, and Qt reads a picture by asking every
+    // image plugin first: the GIF, ICO and JPEG plugins and the JPEG library loaded before the
+    // window could show, about 2 ms, for a button shown only when the menus do not fit.
+    if (icon != SP_ToolBarHorizontalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    QStyleOption direction;
+    direction.direction = option ? option->direction : QGuiApplication::layoutDirection();
+    return QIcon(new DeferredIconEngine(
+        [this, icon, direction] { return QProxyStyle::standardIcon(icon, &direction, nullptr); }));
 }
 
 void applyLook()

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace fern {
 
@@ -59,16 +60,14 @@ MainWindowView::MainWindowView(TForm1& form, const EventGate& gate)
     grid->addWidget(new ButtonColumn(m_form, m_kit), 0, 4, 2, 1);
     grid->setRowStretch(0, 1);
     m_bands->addWidget(main, 1);
-
-    m_advancedBand = new CommandBand(m_form, m_kit);
-    m_bands->addWidget(m_advancedBand);
     setCentralWidget(central);
 
-    // Wide enough for the widest band, the record band too before it is built, and never resized
-    // by the player.
+    // Wide enough for the widest band, those of the taller levels too before they are built, and
+    // never resized by the player.
     const QMargins margins = m_bands->contentsMargins();
-    setFixedWidth(std::max(central->sizeHint().width(),
-                           RecordBand::widthHint(m_form) + margins.left() + margins.right()));
+    WidthProbes probes;
+    const int lowerBands = std::max(CommandBand::widthHint(m_form, probes), RecordBand::widthHint(m_form, probes));
+    setFixedWidth(std::max(central->sizeHint().width(), lowerBands + margins.left() + margins.right()));
     auto* drops = new DropRouter(*this, m_form, m_gate);
     for (const auto& [area, target] : io->dropAreas())
         drops->addArea(area, target);
@@ -106,15 +105,20 @@ void MainWindowView::showDefaultButton()
 void MainWindowView::applyHeight()
 {
     const int outer = m_form.window.height();
-    m_advancedBand->setVisible(outer >= TForm1::Level2Height);
-    // The record band is a large part of the window: it is made the first time it is shown.
-    if (outer >= TForm1::Level3Height && !m_recordBand) {
-        m_recordBand = new RecordBand(m_form, m_kit);
-        m_bands->addWidget(m_recordBand);
-        showDefaultButton();
-    }
-    if (m_recordBand)
-        m_recordBand->setVisible(outer >= TForm1::Level3Height);
+    // The bands of the taller levels are made the first time they are shown, so that a start
+    // builds only what it shows; the upper one first, so that Tab reaches them in their order.
+    const auto band = [this, outer](auto*& made, int height) {
+        using Band = std::remove_pointer_t<std::remove_reference_t<decltype(made)>>;
+        if (outer >= height && !made) {
+            made = new Band(m_form, m_kit);
+            m_bands->addWidget(made);
+            showDefaultButton();
+        }
+        if (made)
+            made->setVisible(outer >= height);
+    };
+    band(m_advancedBand, TForm1::Level2Height);
+    band(m_recordBand, TForm1::Level3Height);
     if (outer <= 0)
         return;
     // The window manager's title bar and frame are part of the outer height once they are known.

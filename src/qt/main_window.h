@@ -11,6 +11,7 @@ class QVBoxLayout;
 namespace fern {
 
 class TForm1;
+class CommandBand;
 class RecordBand;
 
 /// The main window's view: assembles the panels, each bound to the form's control models, and
@@ -20,8 +21,8 @@ class MainWindowView : public QMainWindow {
 public:
     MainWindowView(TForm1& form, const EventGate& gate);
 
-    /// The view of one of the form's buttons, for tests. The record band is made when the window
-    /// first reaches its third height; until then its buttons have no view.
+    /// The view of one of the form's buttons, for tests. The bands below the first level are made
+    /// when the window first reaches their height; until then their buttons have no view.
     QPushButton* buttonFor(const Button& model) const { return m_kit.buttons().value(&model); }
 
 protected:
@@ -36,7 +37,8 @@ private:
     void followWindow();
     void showDefaultButton();
     /// Shows the bands of the model's height level and sets its outer height (title bar and frame
-    /// included, where they are known). The record band is built when the window first needs it.
+    /// included, where they are known). A band below the first level is built when the window
+    /// first needs it.
     void applyHeight();
 
     TForm1& m_form;
@@ -45,7 +47,7 @@ private:
     Binder m_bind;
     WidgetKit m_kit{m_bind};
     QVBoxLayout* m_bands = nullptr;
-    QWidget* m_advancedBand = nullptr;
+    CommandBand* m_advancedBand = nullptr;
     RecordBand* m_recordBand = nullptr;
     int m_frontRequests = 0;
     bool m_shownOnce = false;

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace fern {
 
 ConfigurationPanel::ConfigurationPanel(TForm1& form, WidgetKit& kit) : QGroupBox("Selected MSX Configuration")
@@ -129,22 +131,52 @@ CpuAndPcHardwarePanel::CpuAndPcHardwarePanel(TForm1& form, WidgetKit& kit)
     layout->addStretch(1);
 }
 
+namespace {
+
+/// The "Advanced" row's choices: caption, control, combo width.
+struct AdvancedChoice {
+    const char* caption;
+    Combo& model;
+    int width;
+};
+
+std::vector<AdvancedChoice> advancedChoices(TForm1& form)
+{
+    return {{"Sprites:", form.spritegroup, 96},
+            {"VGA:", form.vgabox, 56},
+            {"VDP emulation:", form.vdpgroup, 88},
+            {"Sync VDP:", form.syncbox, 56}};
+}
+
+QHBoxLayout* advancedRow(QGroupBox* box) { return tight(new QHBoxLayout(box), 4, 4); }
+
+} // namespace
+
 AdvancedPanel::AdvancedPanel(TForm1& form, WidgetKit& kit) : QGroupBox("Advanced")
 {
     setObjectName("GroupBox11");
-    auto* row = tight(new QHBoxLayout(this), 4, 4);
-    const auto labelled = [&](const QString& caption, Combo& model, int width) {
+    auto* row = advancedRow(this);
+    for (const AdvancedChoice& choice : advancedChoices(form)) {
+        const QString caption = choice.caption;
         auto* label = staticLabel(caption);
         row->addWidget(label);
-        auto* widget = kit.combo(model, caption.chopped(1), width);
+        auto* widget = kit.combo(choice.model, caption.chopped(1), choice.width);
         label->setBuddy(widget);
         row->addWidget(widget);
-    };
-    labelled("Sprites:", form.spritegroup, 96);
-    labelled("VGA:", form.vgabox, 56);
-    labelled("VDP emulation:", form.vdpgroup, 88);
-    labelled("Sync VDP:", form.syncbox, 56);
+    }
     row->addStretch(1);
+}
+
+QGroupBox* AdvancedPanel::widthProbe(TForm1& form, WidthProbes& probes)
+{
+    auto* box = new QGroupBox("Advanced");
+    auto* row = advancedRow(box);
+    for (const AdvancedChoice& choice : advancedChoices(form)) {
+        row->addItem(probes.label(choice.caption));
+        row->addItem(WidthProbes::fixed(choice.width));
+    }
+    row->addStretch(1);
+    return box;
 }
 
 } // namespace fern

@@ -39,6 +39,9 @@ public:
 class AdvancedPanel : public QGroupBox {
 public:
     AdvancedPanel(TForm1& form, WidgetKit& kit);
+
+    /// A group box as wide as the panel would be, made of the probes' stand-ins (see WidthProbes).
+    static QGroupBox* widthProbe(TForm1& form, WidthProbes& probes);
 };
 
 } // namespace fern

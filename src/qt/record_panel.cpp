@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QToolButton>
 
 #include <vector>
@@ -86,16 +85,6 @@ QFrame* musicPanel(TForm1& form, WidgetKit& kit)
     return music;
 }
 
-/// An empty place as wide as a widget wants to be; it counts as a widget, so the layout puts its
-/// spacing beside it as it would beside the widget.
-class WidthItem : public QSpacerItem {
-public:
-    explicit WidthItem(int width) : QSpacerItem(width, 1) {}
-    bool isEmpty() const override { return false; }
-};
-
-QSpacerItem* widthOf(const QWidget& probe) { return new WidthItem(probe.sizeHint().width()); }
-
 } // namespace
 
 RecordBand::RecordBand(TForm1& form, WidgetKit& kit)
@@ -151,37 +140,23 @@ RecordBand::RecordBand(TForm1& form, WidgetKit& kit)
     layout->addWidget(record, 1);
 }
 
-int RecordBand::widthHint(TForm1& form)
+int RecordBand::widthHint(TForm1& form, WidthProbes& probes)
 {
-    // The same layouts as the band's, holding empty items as wide as the widgets would want to be:
-    // one probe of each kind stands in for all the widgets of that kind.
-    QLabel label;
-    label.setTextFormat(Qt::PlainText);
-    QLineEdit edit;
-    QComboBox combo;
-    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QPushButton button;
-    button.setAutoDefault(true);
-    const auto labelWidth = [&label](const std::string& text) {
-        label.setText(toQt(text));
-        return widthOf(label);
-    };
-
+    // The same layouts as the band's, holding the probes' stand-ins for its widgets.
     QWidget band;
     auto* layout = bandRow(&band);
     auto* music = raisedPanel({});
     auto* musicItems = musicGrid(music);
-    button.setText(toQt(form.checkmusicbtn.caption()));
-    musicItems->addItem(widthOf(button), 0, 0, 1, 2);
+    musicItems->addItem(probes.button(form.checkmusicbtn.caption()), 0, 0, 1, 2);
     int row = 1;
     // A hidden label takes no room, as in the band's own layout.
     for (const MusicRow& line : musicRows(form)) {
         if (line.caption)
-            musicItems->addItem(labelWidth(line.caption), row, 0);
+            musicItems->addItem(probes.label(line.caption), row, 0);
         else if (line.captionModel->visible())
-            musicItems->addItem(labelWidth(line.captionModel->caption()), row, 0);
+            musicItems->addItem(probes.label(line.captionModel->caption()), row, 0);
         if (line.value->visible())
-            musicItems->addItem(labelWidth(line.value->caption()), row, 1);
+            musicItems->addItem(probes.label(line.value->caption()), row, 1);
         ++row;
     }
     layout->addWidget(music);
@@ -191,19 +166,11 @@ int RecordBand::widthHint(TForm1& form)
     int cell = 0;
     for (const RecordField& field : recordFields(form)) {
         const int at = cell / FieldsPerRow, column = (cell % FieldsPerRow) * 2;
-        grid->addItem(labelWidth(field.caption), at, column);
-        if (field.choice) {
-            combo.setEditable(field.choice->editable());
-            combo.clear();
-            for (const auto& item : field.choice->items())
-                combo.addItem(toQt(item));
-            grid->addItem(widthOf(combo), at, column + 1);
-        } else {
-            grid->addItem(widthOf(edit), at, column + 1);
-        }
+        grid->addItem(probes.label(field.caption), at, column);
+        grid->addItem(field.choice ? probes.combo(*field.choice) : probes.edit(), at, column + 1);
         ++cell;
     }
-    grid->addItem(new WidthItem(NavigatorButtons * NavigatorButton.width()), NavigatorRow, NavigatorColumn, 1,
+    grid->addItem(WidthProbes::fixed(NavigatorButtons * NavigatorButton.width()), NavigatorRow, NavigatorColumn, 1,
                   NavigatorSpan);
     layout->addWidget(record, 1);
     return band.sizeHint().width();

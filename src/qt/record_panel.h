@@ -17,7 +17,7 @@ public:
     RecordBand(TForm1& form, WidgetKit& kit);
 
     /// The width the band would ask for if it were built now, found without building it.
-    static int widthHint(TForm1& form);
+    static int widthHint(TForm1& form, WidthProbes& probes);
 
     /// The navigator's buttons, first to refresh.
     static constexpr int NavigatorButtons = 10;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace fern {
 
@@ -66,5 +67,59 @@ QLineEdit* WidgetKit::edit(Edit& model, const QString& accessibleName)
     m_bind.edit(model, widget);
     return widget;
 }
+
+namespace {
+
+/// An empty place as wide as a widget wants to be; it counts as a widget, so the layout puts its
+/// spacing beside it as it would beside the widget.
+class WidthItem : public QSpacerItem {
+public:
+    explicit WidthItem(int width) : QSpacerItem(width, 1) {}
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+struct WidthProbes::Widgets {
+    QLabel label;
+    QLineEdit edit;
+    QComboBox combo;
+    QPushButton button;
+};
+
+WidthProbes::WidthProbes() : m_widgets(std::make_unique<Widgets>())
+{
+    m_widgets->label.setTextFormat(Qt::PlainText);
+    m_widgets->combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_widgets->button.setAutoDefault(true);
+}
+
+WidthProbes::~WidthProbes() = default;
+
+QSpacerItem* WidthProbes::label(const std::string& text)
+{
+    m_widgets->label.setText(toQt(text));
+    return fixed(m_widgets->label.sizeHint().width());
+}
+
+QSpacerItem* WidthProbes::edit() { return fixed(m_widgets->edit.sizeHint().width()); }
+
+QSpacerItem* WidthProbes::combo(const Combo& model)
+{
+    QComboBox& combo = m_widgets->combo;
+    combo.setEditable(model.editable());
+    combo.clear();
+    for (const auto& item : model.items())
+        combo.addItem(toQt(item));
+    return fixed(combo.sizeHint().width());
+}
+
+QSpacerItem* WidthProbes::button(const std::string& text)
+{
+    m_widgets->button.setText(toQt(text));
+    return fixed(m_widgets->button.sizeHint().width());
+}
+
+QSpacerItem* WidthProbes::fixed(int width) { return new WidthItem(width); }
 
 } // namespace fern

@@ -9,12 +9,15 @@
 #include <QRgb>
 #include <QString>
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 
 namespace fern {
 
@@ -59,6 +62,30 @@ public:
 private:
     Binder& m_bind;
     QMap<const Button*, QPushButton*> m_buttons;
+};
+
+/// Stand-ins for the widgets of a band that is not built yet: the band's layouts, filled with
+/// empty items as wide as its widgets would want to be, tell the band's width without the band.
+/// One probe of each kind stands in for all the widgets of that kind.
+class WidthProbes {
+public:
+    WidthProbes();
+    ~WidthProbes();
+
+    /// As wide as a label showing `text`.
+    QSpacerItem* label(const std::string& text);
+    /// As wide as a one-line edit.
+    QSpacerItem* edit();
+    /// As wide as a combo box showing `model`'s items.
+    QSpacerItem* combo(const Combo& model);
+    /// As wide as a push button captioned `text`.
+    QSpacerItem* button(const std::string& text);
+    /// Exactly `width` wide, for a widget of fixed width.
+    static QSpacerItem* fixed(int width);
+
+private:
+    struct Widgets;
+    std::unique_ptr<Widgets> m_widgets;
 };
 
 } // namespace fern

@@ -24,6 +24,7 @@ protected:
         for (const char* game : {"A.ROM", "B.ROM", "KNIGHT.ROM"})
             files.addFile(std::string("/GAMES/") + game);
         open("/FRONT/", "/GAMES");
+        buildEveryBand();
     }
     void choose(const char* name, int index)
     {

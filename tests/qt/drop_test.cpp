@@ -36,6 +36,7 @@ bool dragAndDrop(QWidget* over, const QByteArray& uriList)
 
 TEST_F(Drops, ADroppedFileReachesTheSlotOrDriveItIsDroppedOnWithItsNameAsBytes)
 {
+    buildEveryBand();
     const std::string rom = "/drop/Space \"Q\" \xE9.rom", disk = "/drop/disk.dsk";
     files.addFile(rom);
     files.addFile(disk);

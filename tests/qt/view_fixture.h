@@ -57,6 +57,16 @@ protected:
             files.addFile("/app/music/" + std::to_string(song) + ".mid", "MThd");
     }
 
+    /// Grows the window to its third level and back, so that the bands it builds when first shown
+    /// exist and a test can read their controls; the form's captions and level end as they began.
+    void buildEveryBand()
+    {
+        form->toonClick();
+        form->toon2Click();
+        form->toonClick();
+        QApplication::processEvents();
+    }
+
     EventGate gate{dialogs};
     std::unique_ptr<TForm1> form;
     std::unique_ptr<MainWindowView> view;

@@ -2,7 +2,9 @@
 // dialogs are answered by a fake so nothing blocks.
 
 #include "view_fixture.h"
+#include "qt/command_rows.h"
 #include "qt/main_window.h"
+#include "qt/record_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +22,24 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace fern::test {
 namespace {
 
 class Wiring : public ViewFixture {
 protected:
-    Wiring()
+    /// With `everyBand`, every band is built first (buildEveryBand).
+    explicit Wiring(bool everyBand = true)
     {
         files.volumeList = {"/"};
         addProgramFiles();
@@ -39,6 +47,8 @@ protected:
         files.addFile("/games/ZANAC.ROM");
         files.addDirectory("/games/konami");
         open("/app/", "/games");
+        if (everyBand)
+            buildEveryBand();
     }
 
     template <typename T> T* find(const char* name) const
@@ -326,13 +336,21 @@ TEST_F(FileListFocus, AClickOrAnArrowKeySelectsAGame)
     }
 }
 
-TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
+/// The window as it starts: only the first level's bands are built.
+class FreshWindow : public Wiring {
+protected:
+    FreshWindow() : Wiring(false) {}
+};
+
+TEST_F(FreshWindow, LevelsShowTheirBandsAtTheirHeights)
 {
-    auto* advanced = view->findChild<QWidget*>("advancedBand");
     EXPECT_EQ(view->frameGeometry().height(), 423);
-    EXPECT_FALSE(advanced->isVisible());
+    EXPECT_EQ(view->findChild<QWidget*>("advancedBand"), nullptr) << "made only when first shown";
+    EXPECT_EQ(view->buttonFor(form->toon2), nullptr);
     find<QAction>("Show1")->trigger();
     EXPECT_EQ(view->frameGeometry().height(), 516);
+    auto* advanced = find<QWidget>("advancedBand");
+    ASSERT_NE(advanced, nullptr);
     EXPECT_TRUE(advanced->isVisible());
     EXPECT_EQ(view->findChild<QWidget*>("recordBand"), nullptr) << "made only when first shown";
     EXPECT_EQ(view->buttonFor(form->checkmusicbtn), nullptr);
@@ -350,6 +368,38 @@ TEST_F(Wiring, LevelsShowTheirBandsAtTheirHeights)
     view->buttonFor(form->toon)->click();
     EXPECT_FALSE(record->isVisible());
     EXPECT_EQ(view->frameGeometry().height(), 423);
+}
+
+TEST_F(Wiring, ABandBuiltWhenFirstShownTakesTheWidthFoundForItBefore)
+{
+    form->toonClick();
+    form->toon2Click();
+    WidthProbes probes;
+    for (bool toon2 : {false, true}) {
+        form->toon2.setVisible(toon2);
+        QApplication::processEvents();
+        struct Case { const char* band; int hint; };
+        for (const Case& c : {Case{"advancedBand", CommandBand::widthHint(*form, probes)},
+                              Case{"recordBand", RecordBand::widthHint(*form, probes)}})
+            EXPECT_EQ(find<QWidget>(c.band)->sizeHint().width(), c.hint) << c.band << " toon2 shown " << toon2;
+    }
+}
+
+TEST_F(FreshWindow, TabReachesTheBandsBuiltWhenFirstShownInTheOrderTheyStand)
+{
+    form->toonClick();
+    form->toon2.setVisible(true);
+    form->toon2Click();
+    QApplication::processEvents();
+    const QWidget* advanced = find<QWidget>("advancedBand");
+    const QWidget* record = find<QWidget>("recordBand");
+    std::vector<int> bands; // 0 the first level's, 1 the advanced band, 2 the record band
+    for (QWidget* at = view->nextInFocusChain(); at && at != view.get(); at = at->nextInFocusChain())
+        if (at->isVisible() && (at->focusPolicy() & Qt::TabFocus))
+            bands.push_back(record->isAncestorOf(at) ? 2 : advanced->isAncestorOf(at) ? 1 : 0);
+    EXPECT_TRUE(std::is_sorted(bands.begin(), bands.end()));
+    for (int band : {0, 1, 2})
+        EXPECT_NE(std::count(bands.begin(), bands.end(), band), 0) << band;
 }
 
 TEST_F(Wiring, TheRecordPanelEditsTheTableThroughItsControlsAndNavigator)
@@ -398,6 +448,16 @@ TEST_F(Wiring, EachLevelFitsItsHeightBelowAWindowManagersFrame)
         const int needed = view->centralWidget()->minimumSizeHint().height() + view->menuBar()->sizeHint().height();
         EXPECT_LE(needed, height - 40) << "level " << level;
     }
+}
+
+TEST_F(Wiring, TheMenuBarsOverflowIconReadWhenFirstDrawnIsFusionsOwn)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const QIcon own = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon deferred = view->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(own.isNull());
+    for (int size : {16, 32})
+        EXPECT_EQ(deferred.pixmap(size).toImage(), own.pixmap(size).toImage()) << size;
 }
 
 TEST_F(Wiring, AFailingHandlerShowsItsErrorAndTheWindowGoesOn)

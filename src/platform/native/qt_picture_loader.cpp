@@ -13,9 +13,10 @@ bool QtPictureLoader::holds(const std::string& content, PictureFormat format) co
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const QByteArray expected = format == PictureFormat::Bitmap ? "bmp" : "ico";
-    // Read as the expected format: that spares loading every image plugin to guess, and content
-    // of any other format is not valid.
+    // Read as the expected format only: content of any other format is not valid, and Qt's guess,
+    // which it makes even when told the format, would load every image plugin to ask each first.
     QImageReader reader(&buffer, expected);
+    reader.setAutoDetectImageFormat(false);
     return reader.canRead() && reader.format() == expected;
 }
 
