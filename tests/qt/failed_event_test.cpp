@@ -36,6 +36,7 @@ protected:
         table.seed({{"Rom", "Knightmare", "KNIGHT.ROM", "Konami 16kB", "512", "256", "MSX1", "Yes", "FM-PAC OFF",
                      "none.bmp", "0"}});
         open("/app/", "/games");
+        buildEveryBand(); // the command line's edit is built when the window first grows to it
         dialogs.answers = {true};
         pickInTheList("KNIGHT.ROM");
         dialogs.shown.clear();
