@@ -2,7 +2,7 @@
 
 #include "bridge/machines.h"
 #include "bridge/option_line.h"
-#include "msx/launch_file.h"
+#include "options/launch_file.h"
 
 #include <array>
 #include <cstdint>

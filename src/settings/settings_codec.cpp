@@ -1,7 +1,7 @@
 #include "settings/settings_codec.h"
 
 #include "core/error.h"
-#include "msx/option_controls.h"
+#include "options/option_controls.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "msx/option_table.h"
+#include "options/option_table.h"
 
 #include "core/text.h"
-#include "msx/switches.h"
+#include "options/switches.h"
 
 #include <algorithm>
 #include <stdexcept>

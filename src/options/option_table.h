@@ -4,7 +4,7 @@
 // texts, the place in the settings line, and the switch. The option controls are made from it,
 // and the command line, the settings file and the Brain read it; a new option is a new row.
 
-#include "brain/field.h"
+#include "options/field.h"
 
 #include <optional>
 #include <string>
