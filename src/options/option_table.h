@@ -20,9 +20,11 @@ struct SettingsPlace {
         Digit,  ///< one character among the digits that open the line
         Volume, ///< the one or two digits after them
         Speed,  ///< the digits after "#"
+        Tail,   ///< one digit after the "00" that ends the fixed fields: where a new option goes
     };
     Kind kind = Kind::None;
-    /// Digit: the position in the line, 1 for its first character.
+    /// Digit: the position in the line, 1 for its first character (1 to 16, never more: the
+    /// volume follows at 17). Tail: the position after the "00", 1 for its first character.
     int position = 0;
     /// How the settings messages name the option.
     std::string name;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fern::test {
 namespace {
 
@@ -20,7 +22,7 @@ OptionTable withChorus()
     OptionRow chorus;
     chorus.control = "chorus";
     chorus.items = {"Chorus off", "Chorus on"};
-    chorus.settings = {SettingsPlace::Kind::Digit, 17, "chorus"};
+    chorus.settings = {SettingsPlace::Kind::Tail, 1, "chorus"};
     chorus.switchRule.form = SwitchRule::Form::ValuePerItem;
     chorus.switchRule.name = "-chorus";
     chorus.switchRule.values = {"", "1"};
@@ -48,8 +50,7 @@ TEST(OptionTable, ANewRowReachesTheCommandLineTheSettingsAndTheGameRecord)
     EXPECT_TRUE(optionSwitches(options).ends_with(" -chorus 1")) << optionSwitches(options);
 
     const std::string line = settingsLine(options);
-    ASSERT_GE(line.size(), 17u);
-    EXPECT_EQ(line[16], '1') << line;
+    EXPECT_TRUE(line.ends_with("#10000" "1")) << line;
     OptionControls loaded(table);
     applySettings(loaded, line);
     EXPECT_EQ(loaded.value(rowOf(table, "chorus")), 1);
@@ -60,6 +61,66 @@ TEST(OptionTable, ANewRowReachesTheCommandLineTheSettingsAndTheGameRecord)
     slice.lookUp("CHORUS.ROM", {true});
     EXPECT_EQ(slice.games.field(Field::Mediumname), "CHORUS.ROM");
     EXPECT_EQ(slice.games.field(Field::SCC), "Wet");
+}
+
+TEST(OptionTable, TheSettingsFieldsThatOlderFilesHoldNeverMove)
+{
+    // Files already written hold these options at these places; any other option goes into the
+    // tail, numbered from 1 without gaps.
+    const std::vector<std::string> firstSixteen{"computer", "freq",      "Sram",        "Svram",
+                                                "slota",    "slotb",     "sqbar",       "resolutie",
+                                                "FMPACselect", "sccselect", "spritegroup", "vdpgroup",
+                                                "vgabox",   "syncbox",   "sadapter",    "scrd"};
+    for (const OptionTable& table : {optionTable(), withChorus()}) {
+        std::vector<int> tail;
+        for (const OptionRow& row : table) {
+            const SettingsPlace& place = row.settings;
+            switch (place.kind) {
+            case SettingsPlace::Kind::Digit:
+                ASSERT_TRUE(place.position >= 1 && place.position <= 16) << row.control;
+                EXPECT_EQ(firstSixteen[static_cast<std::size_t>(place.position - 1)], row.control);
+                break;
+            case SettingsPlace::Kind::Volume: EXPECT_EQ(row.control, "volbar"); break;
+            case SettingsPlace::Kind::Speed: EXPECT_EQ(row.control, "TrackBar1"); break;
+            case SettingsPlace::Kind::Tail:
+                // One digit holds it: a list of at most ten items, a slider of 0 to 9.
+                EXPECT_LE(row.kind == OptionRow::Kind::List ? static_cast<int>(row.items.size()) - 1 : row.max, 9);
+                tail.push_back(place.position);
+                break;
+            case SettingsPlace::Kind::None: break;
+            }
+        }
+        for (const std::string& control : firstSixteen)
+            EXPECT_EQ(rowOf(table, control).settings.kind, SettingsPlace::Kind::Digit) << control;
+        EXPECT_EQ(rowOf(table, "volbar").settings.kind, SettingsPlace::Kind::Volume);
+        EXPECT_EQ(rowOf(table, "TrackBar1").settings.kind, SettingsPlace::Kind::Speed);
+        std::sort(tail.begin(), tail.end());
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            EXPECT_EQ(tail[i], static_cast<int>(i) + 1);
+    }
+}
+
+TEST(OptionTable, EverySettingsLineEverWrittenLoadsWithTheCurrentTable)
+{
+    // Each line loaded into the launcher's table with one tail option more (standing at its
+    // first item); saving again gives the fixed fields as they were read and the tail's digit.
+    struct Case { const char* written; const char* savedAgain; };
+    const Case cases[] = {
+        {"101000500000000315#10000", "101000500000000315#100000"},        // volume 15: 24 characters
+        {"10100050000000039#10000", "10100050000000039#100000"},          // volume 9: 23 characters
+        {"2121523331131126" "10#05000\r\n", "212152333113112610#050000"}, // as saved today, slow speed
+        {"201000500000000312#250001\r\n", "201000500000000312#250001"},   // with a tail field
+    };
+    const OptionTable table = withChorus();
+    for (const Case& c : cases) {
+        OptionControls options(table);
+        options.apply(rowOf(table, "chorus"), 0);
+        applySettings(options, c.written);
+        EXPECT_EQ(settingsLine(options), c.savedAgain) << c.written;
+        OptionControls current(optionTable());
+        applySettings(current, c.written);
+        EXPECT_TRUE(std::string(c.savedAgain).starts_with(settingsLine(current))) << c.written;
+    }
 }
 
 } // namespace
