@@ -60,8 +60,11 @@ std::string formatSettings(const SettingsValues& values)
         speed.insert(0, 3 - speed.size(), '0');
     line += speed;
     line += "00";
-    for (const int digit : values.tail)
-        line += std::to_string(digit);
+    auto end = values.tail.end();
+    while (end != values.tail.begin() && *(end - 1) == 0)
+        --end;
+    for (auto digit = values.tail.begin(); digit != end; ++digit)
+        line += std::to_string(*digit);
     return line;
 }
 
@@ -94,11 +97,11 @@ SettingsRead readSettings(std::string_view text, std::size_t digitCount, std::si
     if (!read.speed)
         return read;
     // The tail follows the speed's three characters and the "00".
+    bool ended = false;
     for (std::size_t position = speedAt + 5; read.tail.size() < tailCount; ++position) {
-        const auto value = digits(field(text, position, 1));
-        if (!value)
-            break;
-        read.tail.push_back(*value);
+        const auto value = ended ? std::nullopt : digits(field(text, position, 1));
+        ended = !value;
+        read.tail.push_back(value.value_or(0));
     }
     return read;
 }

@@ -5,8 +5,10 @@
 //
 // A new option's setting goes into the tail, one digit per option after the "00"
 // (SettingsPlace::Kind::Tail), never among the first sixteen digits: a digit added there would
-// move the volume and the speed, and every file written before would load wrongly. A file
-// written before a tail field existed simply lacks it, and that option keeps its value.
+// move the volume and the speed, and every file written before would load wrongly. A tail field
+// of 0 is the option's first item: trailing zeros are not written, so while the new options stand
+// at their first items the line is byte for byte what older versions wrote, and a field that a
+// file lacks (an older file's line break included) reads as 0.
 
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ struct SettingsValues {
     std::vector<int> digits;
     int volume = 15;
     int speed = 100;
-    /// The tail's one-digit fields, after the "00".
+    /// The tail's one-digit fields, after the "00"; trailing zeros are left out.
     std::vector<int> tail;
 };
 
@@ -36,12 +38,13 @@ struct SettingsRead {
     std::optional<int> volume;
     std::optional<int> speed;
     std::optional<std::string> badText; ///< the characters of the field that is not a number
-    std::vector<int> tail;              ///< the tail's fields, up to the first that is no digit
+    std::vector<int> tail;              ///< the tail's fields once the speed was read; 0 for each missing
 };
 
-/// Reads a settings text of `digitCount` one-digit fields and up to `tailCount` tail fields.
-/// Never reads outside `text`; anything after the fields is ignored. The tail ends quietly at its
-/// first character that is no digit (the line break of an older file): that is no error.
+/// Reads a settings text of `digitCount` one-digit fields and `tailCount` tail fields. Never reads
+/// outside `text`; anything after the fields is ignored. The tail ends quietly at its first
+/// character that is no digit (the line break of an older file): that is no error, and each tail
+/// field from there on reads as 0.
 SettingsRead readSettings(std::string_view text, std::size_t digitCount, std::size_t tailCount = 0);
 
 /// The settings line for the options' present values. Fails with a message naming the first
@@ -51,7 +54,7 @@ std::string settingsLine(const OptionControls& options);
 /// Gives the settings text's values to the options, in file order: lists are selected without
 /// running a handler, sliders are moved (clamped; their change handlers run). Stops at the first
 /// field that is not a number and fails with "'%s' is not a valid integer value"; the fields
-/// before it stay applied. A tail field the text lacks leaves its option as it is.
+/// before it stay applied. A tail field the text lacks selects its option's first item.
 void applySettings(OptionControls& options, std::string_view text);
 
 } // namespace fern

@@ -48,10 +48,13 @@ TEST(SwitchTable, EverySwitchRoundTripsThroughTheBridgesParser)
             }
             EXPECT_EQ(parsed.value(s.name), s.kind == Kind::Value ? std::to_string(s.order) : "") << s.name;
         }
-        std::vector<std::string> paths;
+        std::vector<std::string> paths, expected{"game.rom"};
         for (const bridge::PathValue& path : parsed.paths)
             paths.push_back(path.path);
-        EXPECT_EQ(paths, (std::vector<std::string>{"game.rom", "path0.bin", "path1.bin", "path19.bin"}));
+        for (const switches::Switch& s : switches::All)
+            if (s.kind == Kind::Path)
+                expected.push_back("path" + std::to_string(s.order) + ".bin");
+        EXPECT_EQ(paths, expected);
     }
 }
 

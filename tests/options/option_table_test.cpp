@@ -22,7 +22,11 @@ OptionTable withChorus()
     OptionRow chorus;
     chorus.control = "chorus";
     chorus.items = {"Chorus off", "Chorus on"};
-    chorus.settings = {SettingsPlace::Kind::Tail, 1, "chorus"};
+    int tail = 0;
+    for (const OptionRow& row : table)
+        if (row.settings.kind == SettingsPlace::Kind::Tail)
+            tail = std::max(tail, row.settings.position);
+    chorus.settings = {SettingsPlace::Kind::Tail, tail + 1, "chorus"};
     chorus.switchRule.form = SwitchRule::Form::ValuePerItem;
     chorus.switchRule.name = "-chorus";
     chorus.switchRule.values = {"", "1"};
@@ -102,21 +106,23 @@ TEST(OptionTable, TheSettingsFieldsThatOlderFilesHoldNeverMove)
 
 TEST(OptionTable, EverySettingsLineEverWrittenLoadsWithTheCurrentTable)
 {
-    // Each line loaded into the launcher's table with one tail option more (standing at its
-    // first item); saving again gives the fixed fields as they were read and the tail's digit.
+    // Each line loaded into the launcher's table with one tail option more, which stood on its
+    // second item before: saving again gives the fixed fields as they were read, and the tail's
+    // digit only where the line held one (a field a line lacks is the first item, 0, not written).
     struct Case { const char* written; const char* savedAgain; };
     const Case cases[] = {
-        {"101000500000000315#10000", "101000500000000315#100000"},        // volume 15: 24 characters
-        {"10100050000000039#10000", "10100050000000039#100000"},          // volume 9: 23 characters
-        {"2121523331131126" "10#05000\r\n", "212152333113112610#050000"}, // as saved today, slow speed
+        {"101000500000000315#10000", "101000500000000315#10000"},         // volume 15: 24 characters
+        {"10100050000000039#10000", "10100050000000039#10000"},           // volume 9: 23 characters
+        {"2121523331131126" "10#05000\r\n", "212152333113112610#05000"}, // as saved today, slow speed
         {"201000500000000312#250001\r\n", "201000500000000312#250001"},   // with a tail field
     };
     const OptionTable table = withChorus();
     for (const Case& c : cases) {
         OptionControls options(table);
-        options.apply(rowOf(table, "chorus"), 0);
+        options.apply(rowOf(table, "chorus"), 1);
         applySettings(options, c.written);
         EXPECT_EQ(settingsLine(options), c.savedAgain) << c.written;
+        EXPECT_EQ(options.value(rowOf(table, "chorus")), std::string(c.savedAgain).ends_with("001") ? 1 : 0);
         OptionControls current(optionTable());
         applySettings(current, c.written);
         EXPECT_TRUE(std::string(c.savedAgain).starts_with(settingsLine(current))) << c.written;
