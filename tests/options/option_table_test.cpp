@@ -53,8 +53,11 @@ TEST(OptionTable, ANewRowReachesTheCommandLineTheSettingsAndTheGameRecord)
 
     EXPECT_TRUE(optionSwitches(options).ends_with(" -chorus 1")) << optionSwitches(options);
 
+    // The tail begins after "#", the speed's three digits and "00".
     const std::string line = settingsLine(options);
-    EXPECT_TRUE(line.ends_with("#10000" "1")) << line;
+    const std::size_t at = line.find('#') + 5 + static_cast<std::size_t>(rowOf(table, "chorus").settings.position);
+    ASSERT_EQ(line.size(), at + 1) << line;
+    EXPECT_EQ(line[at], '1') << line;
     OptionControls loaded(table);
     applySettings(loaded, line);
     EXPECT_EQ(loaded.value(rowOf(table, "chorus")), 1);
@@ -109,23 +112,25 @@ TEST(OptionTable, EverySettingsLineEverWrittenLoadsWithTheCurrentTable)
     // Each line loaded into the launcher's table with one tail option more, which stood on its
     // second item before: saving again gives the fixed fields as they were read, and the tail's
     // digit only where the line held one (a field a line lacks is the first item, 0, not written).
-    struct Case { const char* written; const char* savedAgain; };
-    const Case cases[] = {
-        {"101000500000000315#10000", "101000500000000315#10000"},         // volume 15: 24 characters
-        {"10100050000000039#10000", "10100050000000039#10000"},           // volume 9: 23 characters
-        {"2121523331131126" "10#05000\r\n", "212152333113112610#05000"}, // as saved today, slow speed
-        {"201000500000000312#250001\r\n", "201000500000000312#250001"},   // with a tail field
-    };
     const OptionTable table = withChorus();
+    // The chorus on, after any tail fields before it at their first items.
+    const std::string chorusOn = std::string(static_cast<std::size_t>(rowOf(table, "chorus").settings.position - 1), '0') + "1";
+    struct Case { std::string written, savedAgain; int chorus; };
+    const Case cases[] = {
+        {"101000500000000315#10000", "101000500000000315#10000", 0},         // volume 15: 24 characters
+        {"10100050000000039#10000", "10100050000000039#10000", 0},           // volume 9: 23 characters
+        {"2121523331131126" "10#05000\r\n", "212152333113112610#05000", 0}, // as saved today, slow speed
+        {"201000500000000312#25000" + chorusOn + "\r\n", "201000500000000312#25000" + chorusOn, 1}, // a tail field
+    };
     for (const Case& c : cases) {
         OptionControls options(table);
         options.apply(rowOf(table, "chorus"), 1);
         applySettings(options, c.written);
         EXPECT_EQ(settingsLine(options), c.savedAgain) << c.written;
-        EXPECT_EQ(options.value(rowOf(table, "chorus")), std::string(c.savedAgain).ends_with("001") ? 1 : 0);
+        EXPECT_EQ(options.value(rowOf(table, "chorus")), c.chorus) << c.written;
         OptionControls current(optionTable());
         applySettings(current, c.written);
-        EXPECT_TRUE(std::string(c.savedAgain).starts_with(settingsLine(current))) << c.written;
+        EXPECT_TRUE(c.savedAgain.starts_with(settingsLine(current))) << c.written;
     }
 }
 
