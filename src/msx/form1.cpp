@@ -107,7 +107,7 @@ void TForm1::wireHandlers()
     DBNavigator.onClick = [this](Navigator::Key key) { DBNavigatorClick(key); };
 
     // options: every row of the option table gets a handler, so no list or slider is left
-    // without one; a row the window names no handler for just rebuilds the command line.
+    // without one; a row the window names no handler for runs the steps its row describes.
     using OptionHandler = void (TForm1::*)();
     const std::map<std::string_view, OptionHandler> optionHandlers{
         {"computer", &TForm1::computerClick},       {"freq", &TForm1::freqClick},
@@ -121,10 +121,12 @@ void TForm1::wireHandlers()
         {"vdpgroup", &TForm1::vdpgroupChange},      {"syncbox", &TForm1::spritegroupChange},
     };
     for (const OptionRow& row : table()) {
-        const auto named = optionHandlers.find(row.control);
-        const OptionHandler handler = named == optionHandlers.end() ? &TForm1::linecreate : named->second;
+        Control& option = control(row);
         Handler& onChange = row.kind == OptionRow::Kind::List ? list(row).onChange : slider(row).onChange;
-        onChange = [this, handler] { (this->*handler)(); };
+        if (const auto named = optionHandlers.find(row.control); named != optionHandlers.end())
+            onChange = [this, handler = named->second] { (this->*handler)(); };
+        else
+            onChange = [this, &option] { optionChanged(option); };
     }
     SpinButton1.onUpClick = [this] { SpinButton1UpClick(); };
     SpinButton1.onDownClick = [this] { SpinButton1DownClick(); };

@@ -66,6 +66,12 @@ struct OptionRow {
     std::vector<std::string> recordTexts;
     SettingsPlace settings;
     SwitchRule switchRule;
+    /// The tip its handler shows while tips are on, line by line; none when empty.
+    std::vector<std::string> tip;
+    /// The window's picture that follows the option: the machine picture is loaded for the
+    /// selected item before the record is checked, a chip's picture shown or hidden after it.
+    enum class Picture { None, Machine, Scc, FmPac };
+    Picture picture = Picture::None;
 
     /// The record's text for item `index`; empty for no item (the record then holds no value).
     std::string recordText(int index) const;
