@@ -5,7 +5,7 @@
 // keeps the record panel in step with the table.
 
 #include "brain/brain_controls.h"
-#include "brain/field.h"
+#include "options/field.h"
 
 #include <cstdint>
 #include <initializer_list>

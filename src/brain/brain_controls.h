@@ -4,7 +4,7 @@
 // edits the table's current record.
 
 #include "controls/controls.h"
-#include "msx/option_table.h"
+#include "options/option_table.h"
 #include "platform/dialogs.h"
 
 namespace fern {

@@ -2,8 +2,8 @@
 
 #include "core/error.h"
 #include "media/mapper_guess.h"
-#include "msx/option_table.h"
-#include "msx/switches.h"
+#include "options/option_table.h"
+#include "options/switches.h"
 #include "platform/file_system.h"
 
 namespace fern {

@@ -5,7 +5,7 @@
 
 #include "controls/controls.h"
 #include "core/paths.h"
-#include "msx/launch_file.h"
+#include "options/launch_file.h"
 #include "platform/software_database.h"
 
 #include <array>

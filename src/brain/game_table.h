@@ -1,6 +1,6 @@
 #pragma once
 
-#include "brain/field.h"
+#include "options/field.h"
 #include "core/error.h"
 
 #include <optional>

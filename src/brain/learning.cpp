@@ -5,7 +5,7 @@
 #include "core/scope_guard.h"
 #include "core/picture_files.h"
 #include "media/media_places.h"
-#include "msx/option_controls.h"
+#include "options/option_controls.h"
 #include "music/music_control.h"
 #include "platform/dialogs.h"
 

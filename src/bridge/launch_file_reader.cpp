@@ -1,5 +1,7 @@
 #include "bridge/launch_file_reader.h"
 
+#include "options/switches.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,14 +75,15 @@ std::optional<OptionLine> optionLineOf(const std::string& line, const LaunchFact
 {
     using Place = PathValue::Place;
     // The line as the launcher builds it: the cartridges, the two drives, the switches, the tape.
+    const auto piece = [](std::string_view name) { return " " + std::string(name) + " "; };
     std::string head = facts.slot1.path;
     if (!facts.slot2.path.empty())
         head += " " + facts.slot2.path;
-    const std::size_t diskA = head.size() + 8;
-    head += " -diska " + facts.diskA;
-    const std::size_t diskB = head.size() + 8;
-    head += " -diskb " + facts.diskB;
-    const std::string tail = " -tape " + facts.tape + " -verbose 0";
+    const std::size_t diskA = head.size() + piece(switches::DiskA).size();
+    head += piece(switches::DiskA) + facts.diskA;
+    const std::size_t diskB = head.size() + piece(switches::DiskB).size();
+    head += piece(switches::DiskB) + facts.diskB;
+    const std::string tail = piece(switches::Tape) + facts.tape + piece(switches::Verbose) + "0";
     if (line.size() < head.size() + tail.size() || !line.starts_with(head) || !line.ends_with(tail))
         return std::nullopt;
     // The paths' bytes are out of the way before a switch is read: no name can be taken for one.
@@ -94,11 +97,11 @@ std::optional<OptionLine> optionLineOf(const std::string& line, const LaunchFact
     add(Place::Slot2, facts.slot2.path, facts.slot1.path.size() + 1);
     add(Place::DiskA, facts.diskA, diskA);
     add(Place::DiskB, facts.diskB, diskB);
-    parsed.switches["-diska"] = "";
-    parsed.switches["-diskb"] = "";
-    parsed.switches["-tape"] = "";
-    parsed.switches["-verbose"] = "0";
-    add(Place::Tape, facts.tape, line.size() - tail.size() + 7);
+    parsed.switches[std::string(switches::DiskA)] = "";
+    parsed.switches[std::string(switches::DiskB)] = "";
+    parsed.switches[std::string(switches::Tape)] = "";
+    parsed.switches[std::string(switches::Verbose)] = "0";
+    add(Place::Tape, facts.tape, line.size() - tail.size() + piece(switches::Tape).size());
     return parsed;
 }
 

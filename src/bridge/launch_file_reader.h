@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/option_line.h"
-#include "msx/launch_file.h"
+#include "options/launch_file.h"
 
 #include <optional>
 #include <string>

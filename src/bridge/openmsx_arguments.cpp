@@ -1,5 +1,7 @@
 #include "bridge/openmsx_arguments.h"
 
+#include "options/switches.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -8,9 +10,12 @@ namespace fern::bridge {
 
 namespace {
 
+namespace sw = switches;
+
 constexpr long long z80Hertz = 3579545;
-// openMSX's own SHA1 database knows the mapper of plain ROMs; naming one overrides it and breaks them.
-constexpr std::uintmax_t plainRomSize = 32 * 1024;
+// openMSX's own options for the two drives, named as the launcher's switches are.
+constexpr const char* openMsxDiskA = "-diska";
+constexpr const char* openMsxDiskB = "-diskb";
 
 std::optional<int> numberOf(std::string_view text)
 {
@@ -30,7 +35,58 @@ std::pair<std::optional<int>, std::optional<int>> mappersOf(const std::string& v
     return {numberOf(std::string_view(value).substr(0, comma)), numberOf(std::string_view(value).substr(comma + 1))};
 }
 
+std::vector<std::string> cpuSpeed(std::optional<std::string_view> word)
+{
+    const auto percent = word ? numberOf(*word) : std::nullopt;
+    if (!percent || *percent <= 0)
+        return {};
+    return {"z80_freq_locked off", "z80_freq " + std::to_string(z80Hertz * *percent / 100)};
+}
+
+std::vector<std::string> volume(std::optional<std::string_view> word)
+{
+    // Without a volume piece the launcher's slider stands at 10 of 15.
+    const int level = std::clamp(word ? numberOf(*word).value_or(10) : 10, 0, 15);
+    return {"master_volume " + std::to_string((level * 100 + 7) / 15)};
+}
+
+std::vector<std::string> sprites(std::optional<std::string_view> word)
+{
+    return {std::string("limitsprites ") + (word == "1" ? "on" : "off")};
+}
+
 } // namespace
+
+const std::vector<Meaning>& openMsxMeanings()
+{
+    static const std::vector<Meaning> meanings{
+        {sw::DiskA, Use::Media},
+        {sw::DiskB, Use::Media},
+        {sw::Msx1, Use::Machine},
+        {sw::Msx2, Use::Machine},
+        {sw::Msx2Plus, Use::Machine},
+        {sw::Rom, Use::Cartridges},
+        {sw::CpuSpeed, Use::Setting, cpuSpeed},
+        {sw::SoundQuality, Use::Ignored},
+        {sw::Volume, Use::Setting, volume},
+        {sw::Video, Use::Ignored},
+        {sw::FmPac, Use::Ignored},
+        {sw::Scc, Use::Ignored},
+        {sw::Frequency, Use::Machine},
+        {sw::Ram, Use::Ignored},
+        {sw::Vram, Use::Ignored},
+        {sw::Sprite, Use::Setting, sprites},
+        // The PC's own hardware and the DOS emulator's VDP tuning mean nothing to openMSX.
+        {sw::Adjust, Use::Ignored},
+        {sw::Chipset, Use::Ignored},
+        {sw::ModeSwitch, Use::Ignored},
+        {sw::Sync, Use::Ignored},
+        {sw::Sound, Use::Ignored},
+        {sw::Tape, Use::Media},
+        {sw::Verbose, Use::Ignored},
+    };
+    return meanings;
+}
 
 std::vector<std::string> OpenMsxLaunch::arguments() const
 {
@@ -42,11 +98,11 @@ std::vector<std::string> OpenMsxLaunch::arguments() const
 std::string machineFor(const OptionLine& line, const Machines& machines)
 {
     std::string type = "MSX2";
-    if (line.has("-msx1"))
+    if (line.has(sw::Msx1))
         type = "MSX1";
-    else if (line.has("-msx2+"))
+    else if (line.has(sw::Msx2Plus))
         type = "MSX2+";
-    const bool sixty = line.has("-ifreq") && line.switches.at("-ifreq") == "60";
+    const bool sixty = line.value(sw::Frequency) == "60";
     return machines.machine(type, sixty ? 60 : 50);
 }
 
@@ -58,8 +114,8 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
     auto& arguments = launch.configuration;
     arguments = {"-machine", launch.machine};
 
-    const auto numbers = line.has("-rom") ? mappersOf(line.switches.at("-rom"))
-                                          : std::pair<std::optional<int>, std::optional<int>>{};
+    const auto numbers = line.has(sw::Rom) ? mappersOf(std::string(*line.value(sw::Rom)))
+                                           : std::pair<std::optional<int>, std::optional<int>>{};
     const auto cartridge = [&](PathValue::Place place, const char* option, std::optional<int> number,
                                const SlotMapper& given) {
         const PathValue* slot = line.at(place);
@@ -69,7 +125,7 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
         const std::optional<int> mapper = given.type ? given.type : number;
         const bool ownType = given.from == MapperFrom::Database || given.from == MapperFrom::Emulator;
         // openMSX reads 0 to 5 as the emulator's own mapper numbers; -1 would be fatal.
-        if (!ownType && mapper && *mapper >= 0 && *mapper <= 5 && files.size(slot->path) > plainRomSize)
+        if (!ownType && mapper && *mapper >= 0 && *mapper <= 5 && files.size(slot->path) > sw::LargestPlainRom)
             arguments.insert(arguments.end(), {"-romtype", std::to_string(*mapper)});
         return true;
     };
@@ -95,9 +151,9 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
         // A real machine gets drive A as the launcher fills it, drive B only with a game in it,
         // so a machine with one drive still starts.
         if (const PathValue* driveA = line.at(PathValue::Place::DiskA))
-            arguments.insert(arguments.end(), {"-diska", driveA->path});
+            arguments.insert(arguments.end(), {openMsxDiskA, driveA->path});
         if (const PathValue* driveB = line.at(PathValue::Place::DiskB); driveB && !files.isBlankDefault(driveB->path))
-            arguments.insert(arguments.end(), {"-diskb", driveB->path});
+            arguments.insert(arguments.end(), {openMsxDiskB, driveB->path});
     }
     // openMSX refuses to start without the tape file; the launcher always names one.
     if (const PathValue* tape = line.at(PathValue::Place::Tape); tape && files.exists(tape->path))
@@ -107,17 +163,10 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
         launch.commands.insert(launch.commands.end(), {"-command", "set " + setting});
     };
     set("save_settings_on_exit off");
-    if (line.has("-cpuspeed"))
-        if (const auto percent = numberOf(line.switches.at("-cpuspeed")); percent && *percent > 0) {
-            set("z80_freq_locked off");
-            set("z80_freq " + std::to_string(z80Hertz * *percent / 100));
-        }
-    // Without a -volume piece the launcher's slider stands at 10 of 15.
-    int volume = 10;
-    if (line.has("-volume"))
-        volume = std::clamp(numberOf(line.switches.at("-volume")).value_or(10), 0, 15);
-    set("master_volume " + std::to_string((volume * 100 + 7) / 15));
-    set(std::string("limitsprites ") + (line.has("-sprite") && line.switches.at("-sprite") == "1" ? "on" : "off"));
+    for (const Meaning& meaning : openMsxMeanings())
+        if (meaning.use == Use::Setting)
+            for (const std::string& setting : meaning.setting(line.value(meaning.name)))
+                set(setting);
     return launch;
 }
 

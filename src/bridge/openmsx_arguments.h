@@ -2,7 +2,7 @@
 
 #include "bridge/machines.h"
 #include "bridge/option_line.h"
-#include "msx/launch_file.h"
+#include "options/launch_file.h"
 
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fern::bridge {
@@ -37,6 +38,26 @@ struct OpenMsxLaunch {
     /// The whole command line, without the program's own name.
     std::vector<std::string> arguments() const;
 };
+
+/// What openMSX makes of one switch of the launcher's line.
+enum class Use {
+    Ignored,    ///< nothing: openMSX has no such setting, or it has no meaning on Linux
+    Machine,    ///< chooses the machine, with the others of its kind (machineFor)
+    Cartridges, ///< the slots' mapper numbers, with each file's size and origin (translate)
+    Media,      ///< a drive's or the tape's path
+    Setting,    ///< openMSX settings, made by the row's `setting`
+};
+
+/// One switch's meaning for openMSX.
+struct Meaning {
+    std::string_view name; ///< a switch of switches::All
+    Use use = Use::Ignored;
+    /// Setting: the settings ("name value") for the switch's word, or for its absence.
+    std::vector<std::string> (*setting)(std::optional<std::string_view> word) = nullptr;
+};
+
+/// The meaning of each switch of the launcher's line, one row each, in the launcher's order.
+const std::vector<Meaning>& openMsxMeanings();
 
 /// The openMSX machine the option line asks for: its type from -msx1 / -msx2+ (MSX2 without
 /// either) and its frequency from -ifreq 60 (50 Hz without it).

@@ -1,7 +1,8 @@
 #include "bridge/option_line.h"
 
+#include "options/switches.h"
+
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <optional>
 #include <string_view>
@@ -14,30 +15,16 @@ struct Word {
     std::size_t begin, end;
 };
 
-enum class Kind { None, Flag, Value, Path };
+using switches::Kind;
+using switches::Switch;
 
-// The launcher writes its switches in this order; a switch-like word out of it is no switch.
-struct Switch {
-    std::string_view name;
-    Kind kind;
-    int rank;
-};
-constexpr std::array<Switch, 23> Switches{{
-    {"-diska", Kind::Path, 0},   {"-diskb", Kind::Path, 1},   {"-msx1", Kind::Flag, 2},   {"-msx2", Kind::Flag, 2},
-    {"-msx2+", Kind::Flag, 2},   {"-rom", Kind::Value, 3},    {"-cpuspeed", Kind::Value, 4}, {"-sq", Kind::Value, 5},
-    {"-volume", Kind::Value, 6}, {"-video", Kind::Value, 7},  {"-fmpac", Kind::Value, 8}, {"-scc", Kind::Value, 9},
-    {"-ifreq", Kind::Value, 10}, {"-ram", Kind::Value, 11},   {"-vram", Kind::Value, 12}, {"-sprite", Kind::Value, 13},
-    {"-adjust", Kind::Value, 14}, {"-chipset", Kind::Value, 15}, {"-modeswitch", Kind::Value, 16},
-    {"-sync", Kind::Value, 17},  {"-sound", Kind::Value, 18}, {"-tape", Kind::Path, 19},  {"-verbose", Kind::Value, 20},
-}};
-constexpr int DiskBRank = 1;
+const int DiskBRank = switches::find(switches::DiskB)->order;
 
 const Switch* switchOf(std::string_view word)
 {
     if (word.empty() || word.front() != '-')
         return nullptr;
-    const auto it = std::find_if(Switches.begin(), Switches.end(), [word](const Switch& s) { return s.name == word; });
-    return it == Switches.end() ? nullptr : &*it;
+    return switches::find(word);
 }
 
 std::vector<Word> wordsOf(const std::string& line)
@@ -69,7 +56,7 @@ public:
         // The cartridges are the words before the first -diska; only a line without one (not
         // the launcher's) ends them at its first switch of any kind.
         std::size_t first = 0;
-        while (first < m_words.size() && word(first) != "-diska")
+        while (first < m_words.size() && word(first) != switches::DiskA)
             ++first;
         if (first == m_words.size()) {
             first = 0;
@@ -101,7 +88,7 @@ private:
                 ++at;
                 continue;
             }
-            rank = found->rank;
+            rank = found->order;
             if (found->kind == Kind::Flag) {
                 m_result.switches[name] = "";
                 ++at;
@@ -119,7 +106,7 @@ private:
     const Switch* inOrder(std::size_t at, int rank) const
     {
         const Switch* found = switchOf(word(at));
-        return found && found->rank > rank ? found : nullptr;
+        return found && found->order > rank ? found : nullptr;
     }
 
     // The path after the path switch at word `at`: the longest join of words that names an
@@ -132,9 +119,9 @@ private:
             ++stop;
         if (stop == at + 1)
             return stop;
-        const auto place = name == "-diska"   ? PathValue::Place::DiskA
-                           : name == "-diskb" ? PathValue::Place::DiskB
-                                              : PathValue::Place::Tape;
+        const auto place = name == switches::DiskA   ? PathValue::Place::DiskA
+                           : name == switches::DiskB ? PathValue::Place::DiskB
+                                                     : PathValue::Place::Tape;
         if (const auto last = longestExistingBeforeSwitch(at + 1, rank)) {
             add(place, at + 1, *last);
             return *last + 1;
@@ -240,6 +227,12 @@ const PathValue* OptionLine::at(PathValue::Place place) const
         if (value.place == place)
             return &value;
     return nullptr;
+}
+
+std::optional<std::string_view> OptionLine::value(std::string_view name) const
+{
+    const auto found = switches.find(name);
+    return found == switches.end() ? std::nullopt : std::optional<std::string_view>(found->second);
 }
 
 OptionLine parseOptionLine(const std::string& line, const FileExists& exists)

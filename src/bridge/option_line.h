@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fern::bridge {
@@ -21,13 +22,16 @@ struct PathValue {
 /// One option line of the emulator, split into its paths and its switches.
 struct OptionLine {
     std::vector<PathValue> paths;                 ///< in the order of the line
-    std::map<std::string, std::string> switches;  ///< "-rom" -> "2,5", "-msx1" -> ""
+    /// Each switch read and the word after it: "" for a flag or a path switch.
+    std::map<std::string, std::string, std::less<>> switches;
     std::vector<std::string> unknown;             ///< words that are no switch of the emulator
 
     /// The path at `place`, or nothing when the line names none there.
     const PathValue* at(PathValue::Place place) const;
     /// Whether the line holds the switch `name`.
-    bool has(const std::string& name) const { return switches.count(name) != 0; }
+    bool has(std::string_view name) const { return switches.find(name) != switches.end(); }
+    /// The word after the switch `name`; nothing when the line does not hold it.
+    std::optional<std::string_view> value(std::string_view name) const;
 };
 
 /// Whether a path names an existing file; paths with blanks are rejoined by asking it.

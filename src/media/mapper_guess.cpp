@@ -1,6 +1,6 @@
 #include "media/mapper_guess.h"
 
-#include "msx/switches.h"
+#include "options/switches.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // A cartridge's mapper type told from its code, for cartridges the software database does not know.
 
-#include "msx/option_table.h"
+#include "options/option_table.h"
 
 #include <optional>
 #include <string_view>

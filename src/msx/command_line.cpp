@@ -1,6 +1,6 @@
 #include "msx/form1.h"
 
-#include "msx/switches.h"
+#include "options/switches.h"
 
 #include <string>
 

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <exception>
+#include <map>
+#include <string_view>
 
 namespace fern {
 
@@ -79,8 +81,6 @@ void TForm1::wireHandlers()
     };
 
     // slots and drives
-    slota.onChange = [this] { slotaChange(); };
-    slotb.onChange = [this] { slotaChange(); };
     // The same item again is a choice too: the slot's type is the player's from then on.
     slota.onPicked = [this] { m_identity.chosen(0); };
     slotb.onPicked = [this] { m_identity.chosen(1); };
@@ -107,25 +107,30 @@ void TForm1::wireHandlers()
     undoDelete.onClick = [this] { undoDeleteClick(); };
     DBNavigator.onClick = [this](Navigator::Key key) { DBNavigatorClick(key); };
 
-    // options
-    computer.onChange = [this] { computerClick(); };
-    freq.onChange = [this] { freqClick(); };
-    Sram.onChange = [this] { SramChange(); };
-    Svram.onChange = [this] { SvramChange(); };
-    resolutie.onChange = [this] { resolutieClick(); };
-    sccselect.onChange = [this] { sccselectClick(); };
-    FMPACselect.onChange = [this] { FMPACselectClick(); };
-    volbar.onChange = [this] { volbarChange(); };
-    sqbar.onChange = [this] { sqbarChange(); };
-    TrackBar1.onChange = [this] { TrackBar1Change(); };
+    // options: every row of the option table gets a handler, so no list or slider is left
+    // without one; a row the window names no handler for runs the steps its row describes.
+    using OptionHandler = void (TForm1::*)();
+    const std::map<std::string_view, OptionHandler> optionHandlers{
+        {"computer", &TForm1::computerClick},       {"freq", &TForm1::freqClick},
+        {"Sram", &TForm1::SramChange},              {"Svram", &TForm1::SvramChange},
+        {"resolutie", &TForm1::resolutieClick},     {"slota", &TForm1::slotaChange},
+        {"slotb", &TForm1::slotaChange},            {"sccselect", &TForm1::sccselectClick},
+        {"FMPACselect", &TForm1::FMPACselectClick}, {"volbar", &TForm1::volbarChange},
+        {"sqbar", &TForm1::sqbarChange},            {"TrackBar1", &TForm1::TrackBar1Change},
+        {"scrd", &TForm1::sadapterClick},           {"sadapter", &TForm1::sadapterClick},
+        {"spritegroup", &TForm1::spritegroupChange}, {"vgabox", &TForm1::sadapterClick},
+        {"vdpgroup", &TForm1::vdpgroupChange},      {"syncbox", &TForm1::spritegroupChange},
+    };
+    for (const OptionRow& row : table()) {
+        Control& option = control(row);
+        Handler& onChange = row.kind == OptionRow::Kind::List ? list(row).onChange : slider(row).onChange;
+        if (const auto named = optionHandlers.find(row.control); named != optionHandlers.end())
+            onChange = [this, handler = named->second] { (this->*handler)(); };
+        else
+            onChange = [this, &option] { optionChanged(option); };
+    }
     SpinButton1.onUpClick = [this] { SpinButton1UpClick(); };
     SpinButton1.onDownClick = [this] { SpinButton1DownClick(); };
-    scrd.onChange = [this] { sadapterClick(); };
-    sadapter.onChange = [this] { sadapterClick(); };
-    spritegroup.onChange = [this] { spritegroupChange(); };
-    vgabox.onChange = [this] { sadapterClick(); };
-    vdpgroup.onChange = [this] { vdpgroupChange(); };
-    syncbox.onChange = [this] { spritegroupChange(); };
 
     // buttons of the right-hand column and the level buttons
     startknop.onClick = [this] { startknopClick(); };

@@ -229,6 +229,11 @@ private:
     void machineApplied() override;
     /// Shows `lines` in the tips window while tips are on.
     void showTip(std::vector<std::string> lines);
+    /// The steps every option handler shares, from the option's row and in this order: its tip,
+    /// the machine picture, the game record's check and the write-back of its field, a chip
+    /// picture's visibility, `own` (what the handler does besides), the rebuilt command line. A
+    /// failing step ends the handler.
+    void optionChanged(const Control& option, const Handler& own = {});
     /// Loads a picture file of the application directory into `picture`; fails with "Cannot open
     /// file %s" or "Bitmap image is not valid".
     void loadPicture(Picture& picture, std::initializer_list<std::string_view> parts,

@@ -7,7 +7,7 @@
 #include "brain/brain_controls.h"
 #include "controls/controls.h"
 #include "media/media_controls.h"
-#include "msx/option_controls.h"
+#include "options/option_controls.h"
 #include "msx/running_game.h"
 #include "music/song_library.h"
 

@@ -1,7 +1,7 @@
 #include "msx/form1.h"
 
 #include "core/error.h"
-#include "msx/launch_file.h"
+#include "options/launch_file.h"
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_opener.h"

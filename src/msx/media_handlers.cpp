@@ -97,11 +97,8 @@ void TForm1::BitBtn2Click()
 
 void TForm1::slotaChange()
 {
-    showTip({"This setting lets you choose between", "five different game cartridge formats.",
-             "If you have trouble finding the", "right type, try using the quicksettings."});
     // Either list writes slot 1's type: the record has one mapper type.
-    m_brain.optionChanged(slota);
-    linecreate();
+    optionChanged(slota);
 }
 
 bool TForm1::acceptsDrop(DropTarget target, const std::string& path) const

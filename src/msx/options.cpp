@@ -4,12 +4,27 @@
 
 namespace fern {
 
+void TForm1::optionChanged(const Control& option, const Handler& own)
+{
+    const OptionRow& row = *rowOf(option);
+    if (!row.tip.empty())
+        showTip(row.tip);
+    if (row.picture == OptionRow::Picture::Machine)
+        loadMachinePicture(value(row));
+    if (row.field)
+        m_brain.optionChanged(option);
+    if (row.picture == OptionRow::Picture::Scc)
+        followSccPicture();
+    else if (row.picture == OptionRow::Picture::FmPac)
+        followFmPicture();
+    if (own)
+        own();
+    linecreate();
+}
+
 void TForm1::computerClick()
 {
-    showTip({"Choose the MSX model:", "", "MSX1 for 64K games", "MSX2 for 128K games", "MSX2+for screen 12 games"});
-    loadMachinePicture(computer.itemIndex());
-    m_brain.optionChanged(computer);
-    linecreate();
+    optionChanged(computer);
 }
 
 void TForm1::followSccPicture()
@@ -27,38 +42,27 @@ void TForm1::followFmPicture()
 
 void TForm1::freqClick()
 {
-    showTip({"Here you can select if you want to use", "50 or 60 Hz.", "",
-             "Herzt is the number of times the screen will be refreshed.",
-             "60 Hz will make the screen a little bigger."});
-    linecreate();
+    optionChanged(freq);
 }
 
 void TForm1::SramChange()
 {
-    showTip({"Here you can select how much memory", " you want to make available for the MSX.", "",
-             "Some games, like Metal Gear 2 use 512Kb of memory"});
-    m_brain.optionChanged(Sram);
-    linecreate();
+    optionChanged(Sram);
 }
 
 void TForm1::SvramChange()
 {
-    showTip({"Here you can select how much video", "memory you want to emulate.", "",
-             "The video memory increases the video", "performance"});
-    m_brain.optionChanged(Svram);
-    linecreate();
+    optionChanged(Svram);
 }
 
 void TForm1::resolutieClick()
 {
-    showTip({"Here you can select the screen", "resolution for the MSX emulation."});
-    linecreate();
+    optionChanged(resolutie);
 }
 
 void TForm1::TrackBar1Change()
 {
-    speedlabel.setCaption(std::to_string(TrackBar1.position()));
-    linecreate();
+    optionChanged(TrackBar1, [this] { speedlabel.setCaption(std::to_string(TrackBar1.position())); });
 }
 
 void TForm1::SpinButton1UpClick()
@@ -73,34 +77,22 @@ void TForm1::SpinButton1DownClick()
 
 void TForm1::sccselectClick()
 {
-    showTip({"Here you can select if you want to use", "a Konami SCC 8 channel soundchip.", "",
-             "This chip will give you great improvement", "in sound quality when used with 50% of the konami games"});
-    m_brain.optionChanged(sccselect);
-    followSccPicture();
-    linecreate();
+    optionChanged(sccselect);
 }
 
 void TForm1::FMPACselectClick()
 {
-    showTip({"Here you can select if you want to use", "a panasonic FM-PAC sound cartridge.", "",
-             "This chip will give you great improvement", "in sound quality when used with a lot of the MSX2 games"});
-    m_brain.optionChanged(FMPACselect);
-    followFmPicture();
-    linecreate();
+    optionChanged(FMPACselect);
 }
 
 void TForm1::volbarChange()
 {
-    showTip({"This slider changes the sound volume", "of the MSX.", "", "It does not change the soundvolume of",
-             "the FERN MSX front-end"});
-    Label12.setCaption(std::to_string(volbar.position()));
-    linecreate();
+    optionChanged(volbar, [this] { Label12.setCaption(std::to_string(volbar.position())); });
 }
 
 void TForm1::sqbarChange()
 {
-    Label13.setCaption(std::to_string(sqbar.position()));
-    linecreate();
+    optionChanged(sqbar, [this] { Label13.setCaption(std::to_string(sqbar.position())); });
 }
 
 void TForm1::spritegroupChange()

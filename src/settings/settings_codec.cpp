@@ -1,7 +1,7 @@
 #include "settings/settings_codec.h"
 
 #include "core/error.h"
-#include "msx/option_controls.h"
+#include "options/option_controls.h"
 
 #include <algorithm>
 
@@ -11,12 +11,12 @@ namespace {
 
 using Place = SettingsPlace::Kind;
 
-/// The rows of the one-digit fields, in file order.
-std::vector<const OptionRow*> digitRows(const OptionTable& table)
+/// The rows of the one-digit fields of `place` (Digit or Tail), in file order.
+std::vector<const OptionRow*> digitRows(const OptionTable& table, Place place = Place::Digit)
 {
     std::vector<const OptionRow*> rows;
     for (const OptionRow& row : table)
-        if (row.settings.kind == Place::Digit)
+        if (row.settings.kind == place)
             rows.push_back(&row);
     std::sort(rows.begin(), rows.end(),
               [](const OptionRow* a, const OptionRow* b) { return a->settings.position < b->settings.position; });
@@ -60,10 +60,15 @@ std::string formatSettings(const SettingsValues& values)
         speed.insert(0, 3 - speed.size(), '0');
     line += speed;
     line += "00";
+    auto end = values.tail.end();
+    while (end != values.tail.begin() && *(end - 1) == 0)
+        --end;
+    for (auto digit = values.tail.begin(); digit != end; ++digit)
+        line += std::to_string(*digit);
     return line;
 }
 
-SettingsRead readSettings(std::string_view text, std::size_t digitCount)
+SettingsRead readSettings(std::string_view text, std::size_t digitCount, std::size_t tailCount)
 {
     SettingsRead read;
     const auto take = [&](std::string_view characters) -> std::optional<int> {
@@ -87,36 +92,53 @@ SettingsRead readSettings(std::string_view text, std::size_t digitCount)
     read.volume = take(field(text, at, oneDigit ? 1 : 2));
     if (!read.volume)
         return read;
-    read.speed = take(field(text, oneDigit ? at + 2 : at + 3, 3));
+    const std::size_t speedAt = oneDigit ? at + 2 : at + 3;
+    read.speed = take(field(text, speedAt, 3));
+    if (!read.speed)
+        return read;
+    // The tail follows the speed's three characters and the "00".
+    bool ended = false;
+    for (std::size_t position = speedAt + 5; read.tail.size() < tailCount; ++position) {
+        const auto value = ended ? std::nullopt : digits(field(text, position, 1));
+        ended = !value;
+        read.tail.push_back(value.value_or(0));
+    }
     return read;
 }
 
 std::string settingsLine(const OptionControls& options)
 {
     SettingsValues values;
-    for (const OptionRow* row : digitRows(options.table())) {
+    const auto valueOf = [&](const OptionRow* row) {
         const int value = options.value(*row);
         if (value < 0)
             throw Error("Cannot save the settings: no item is selected for the " + row->settings.name + ".");
-        values.digits.push_back(value);
-    }
+        return value;
+    };
+    for (const OptionRow* row : digitRows(options.table()))
+        values.digits.push_back(valueOf(row));
     if (const OptionRow* volume = rowAt(options.table(), Place::Volume))
         values.volume = options.value(*volume);
     if (const OptionRow* speed = rowAt(options.table(), Place::Speed))
         values.speed = options.value(*speed);
+    for (const OptionRow* row : digitRows(options.table(), Place::Tail))
+        values.tail.push_back(valueOf(row));
     return formatSettings(values);
 }
 
 void applySettings(OptionControls& options, std::string_view text)
 {
     const auto rows = digitRows(options.table());
-    const SettingsRead read = readSettings(text, rows.size());
+    const auto tailRows = digitRows(options.table(), Place::Tail);
+    const SettingsRead read = readSettings(text, rows.size(), tailRows.size());
     for (std::size_t i = 0; i < read.digits.size(); ++i)
         options.apply(*rows[i], read.digits[i]);
     if (const OptionRow* volume = rowAt(options.table(), Place::Volume); volume && read.volume)
         options.apply(*volume, *read.volume);
     if (const OptionRow* speed = rowAt(options.table(), Place::Speed); speed && read.speed)
         options.apply(*speed, *read.speed);
+    for (std::size_t i = 0; i < read.tail.size(); ++i)
+        options.apply(*tailRows[i], read.tail[i]);
     if (read.badText)
         throw notAnInteger(*read.badText);
 }

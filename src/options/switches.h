@@ -1,12 +1,10 @@
 #pragma once
 
-// The emulator's switches as the option line names them, and what follows each: the one list the
-// launcher writes from and the bridge reads with. Header only: the bridge includes it too.
+// The emulator's switches as the option line names them, what follows each and their order: the
+// one list the launcher writes from and the bridge reads with. Header only.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace fern::switches {
@@ -18,9 +16,13 @@ enum class Kind {
     Path,  ///< a path, which may hold blanks: "-diska …"
 };
 
+/// One switch: its name, what follows it, and its place in the launcher's order.
 struct Switch {
     std::string_view name;
     Kind kind;
+    /// The launcher writes switches in rising order; the three machine flags share one place. A
+    /// reader takes a switch-like word out of that order for part of a path, never for a switch.
+    int order;
 };
 
 inline constexpr std::string_view DiskA = "-diska";
@@ -47,22 +49,27 @@ inline constexpr std::string_view Sync = "-sync";
 inline constexpr std::string_view Sound = "-sound";
 inline constexpr std::string_view Verbose = "-verbose";
 
-/// Every switch the emulator knows. "-msx2" is never written (MSX2 is the default machine) but
-/// is read.
+/// Every switch the emulator knows, in the launcher's order: the drives, the option table's
+/// switches in its row order, the tape. "-msx2" is never written (MSX2 is the default machine)
+/// but is read.
 inline constexpr std::array<Switch, 23> All{{
-    {DiskA, Kind::Path},     {DiskB, Kind::Path},       {Tape, Kind::Path},       {Msx1, Kind::Flag},
-    {Msx2, Kind::Flag},      {Msx2Plus, Kind::Flag},    {Rom, Kind::Value},       {CpuSpeed, Kind::Value},
-    {SoundQuality, Kind::Value}, {Volume, Kind::Value}, {Video, Kind::Value},     {FmPac, Kind::Value},
-    {Scc, Kind::Value},      {Frequency, Kind::Value},  {Ram, Kind::Value},       {Vram, Kind::Value},
-    {Sprite, Kind::Value},   {Adjust, Kind::Value},     {Chipset, Kind::Value},   {ModeSwitch, Kind::Value},
-    {Sync, Kind::Value},     {Sound, Kind::Value},      {Verbose, Kind::Value},
+    {DiskA, Kind::Path, 0},         {DiskB, Kind::Path, 1},       {Msx1, Kind::Flag, 2},
+    {Msx2, Kind::Flag, 2},          {Msx2Plus, Kind::Flag, 2},    {Rom, Kind::Value, 3},
+    {CpuSpeed, Kind::Value, 4},     {SoundQuality, Kind::Value, 5}, {Volume, Kind::Value, 6},
+    {Video, Kind::Value, 7},        {FmPac, Kind::Value, 8},      {Scc, Kind::Value, 9},
+    {Frequency, Kind::Value, 10},   {Ram, Kind::Value, 11},       {Vram, Kind::Value, 12},
+    {Sprite, Kind::Value, 13},      {Adjust, Kind::Value, 14},    {Chipset, Kind::Value, 15},
+    {ModeSwitch, Kind::Value, 16},  {Sync, Kind::Value, 17},      {Sound, Kind::Value, 18},
+    {Tape, Kind::Path, 19},         {Verbose, Kind::Value, 20},
 }};
 
-/// The kind of `word` when it is a switch of the emulator, else nothing.
-inline std::optional<Kind> kindOf(std::string_view word)
+/// The switch named `word`, or nothing when it is no switch of the emulator.
+constexpr const Switch* find(std::string_view word)
 {
-    const auto found = std::find_if(All.begin(), All.end(), [word](const Switch& s) { return s.name == word; });
-    return found == All.end() ? std::nullopt : std::optional<Kind>(found->kind);
+    for (const Switch& s : All)
+        if (s.name == word)
+            return &s;
+    return nullptr;
 }
 
 /// A cartridge of at most this many bytes needs no mapper: openMSX knows its layout itself, and a

@@ -4,7 +4,7 @@
 // and the labels and arrows that go with the sliders.
 
 #include "controls/controls.h"
-#include "msx/option_table.h"
+#include "options/option_table.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // texts, the place in the settings line, and the switch. The option controls are made from it,
 // and the command line, the settings file and the Brain read it; a new option is a new row.
 
-#include "brain/field.h"
+#include "options/field.h"
 
 #include <optional>
 #include <string>
@@ -20,9 +20,11 @@ struct SettingsPlace {
         Digit,  ///< one character among the digits that open the line
         Volume, ///< the one or two digits after them
         Speed,  ///< the digits after "#"
+        Tail,   ///< one digit after the "00" that ends the fixed fields: where a new option goes
     };
     Kind kind = Kind::None;
-    /// Digit: the position in the line, 1 for its first character.
+    /// Digit: the position in the line, 1 for its first character (1 to 16, never more: the
+    /// volume follows at 17). Tail: the position after the "00", 1 for its first character.
     int position = 0;
     /// How the settings messages name the option.
     std::string name;
@@ -64,6 +66,12 @@ struct OptionRow {
     std::vector<std::string> recordTexts;
     SettingsPlace settings;
     SwitchRule switchRule;
+    /// The tip its handler shows while tips are on, line by line; none when empty.
+    std::vector<std::string> tip;
+    /// The window's picture that follows the option: the machine picture is loaded for the
+    /// selected item before the record is checked, a chip's picture shown or hidden after it.
+    enum class Picture { None, Machine, Scc, FmPac };
+    Picture picture = Picture::None;
 
     /// The record's text for item `index`; empty for no item (the record then holds no value).
     std::string recordText(int index) const;

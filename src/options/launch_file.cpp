@@ -1,4 +1,4 @@
-#include "msx/launch_file.h"
+#include "options/launch_file.h"
 
 namespace fern {
 

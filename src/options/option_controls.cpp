@@ -1,4 +1,4 @@
-#include "msx/option_controls.h"
+#include "options/option_controls.h"
 
 #include <algorithm>
 #include <stdexcept>
