@@ -98,17 +98,18 @@ std::vector<std::uint32_t> SearchIndex::filter(std::string_view query) const
     std::sort(words.begin(), words.end(), [](auto a, auto b) { return a.size() > b.size(); });
     const char* const begin = m_text.data();
     const char* const end = begin + m_text.size();
+    std::uint32_t entry = 0;
     for (const char* at = begin; at < end;) {
         const auto* hit = static_cast<const char*>(memmem(at, static_cast<std::size_t>(end - at), words[0].data(),
                                                           words[0].size()));
         if (!hit)
             break;
-        const auto entry = static_cast<std::uint32_t>(
-            std::upper_bound(m_starts.begin(), m_starts.end(), static_cast<std::uint32_t>(hit - begin)) -
-            m_starts.begin() - 1);
-        const std::size_t entryStart = m_starts[entry];
+        // Hits come in order, so the entry that holds this one is found by walking on from the last.
+        const auto offset = static_cast<std::size_t>(hit - begin);
+        while (entry + 1 < m_starts.size() && m_starts[entry + 1] <= offset)
+            ++entry;
         const std::size_t entryEnd = entry + 1 < m_starts.size() ? m_starts[entry + 1] : m_text.size();
-        const std::string_view texts(begin + entryStart, entryEnd - entryStart);
+        const std::string_view texts(begin + m_starts[entry], entryEnd - m_starts[entry]);
         if (std::all_of(words.begin() + 1, words.end(),
                         [&](std::string_view word) { return texts.find(word) != std::string_view::npos; }))
             found.push_back(entry);
