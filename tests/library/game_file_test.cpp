@@ -2,55 +2,17 @@
 
 #include "library/game_file.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "archives.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace fern::library {
 namespace {
 
-struct Entry {
-    std::string name;
-    std::string data;
-};
-
-// A real archive written by libarchive: a zip whose entries are stored or deflated, or a gzip file.
-std::string written(const char* format, const char* options, const std::vector<Entry>& entries,
-                    bool gzip = false)
-{
-    std::unique_ptr<struct archive, decltype(&archive_write_free)> a(archive_write_new(), archive_write_free);
-    archive_write_set_format_by_name(a.get(), format);
-    if (gzip)
-        archive_write_add_filter_gzip(a.get());
-    if (options)
-        archive_write_set_options(a.get(), options);
-    std::string buffer(1 << 20, '\0');
-    std::size_t used = 0;
-    archive_write_open_memory(a.get(), buffer.data(), buffer.size(), &used);
-    for (const auto& e : entries) {
-        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
-        archive_entry_set_pathname(entry.get(), e.name.c_str());
-        archive_entry_set_filetype(entry.get(), AE_IFREG);
-        archive_entry_set_perm(entry.get(), 0644);
-        archive_entry_set_size(entry.get(), static_cast<la_int64_t>(e.data.size()));
-        EXPECT_EQ(archive_write_header(a.get(), entry.get()), ARCHIVE_OK) << archive_error_string(a.get());
-        archive_write_data(a.get(), e.data.data(), e.data.size());
-    }
-    archive_write_close(a.get());
-    buffer.resize(used);
-    return buffer;
-}
-
-std::string zip(const std::vector<Entry>& entries, bool deflate = true)
-{
-    return written("zip", deflate ? "zip:compression=deflate" : "zip:compression=store", entries);
-}
+using test::gzipped;
+using test::zip;
 
 TEST(GameFile, NameAndBytesTellGamesUnreadableFilesAndTheRest)
 {
@@ -80,11 +42,11 @@ TEST(GameFile, NameAndBytesTellGamesUnreadableFilesAndTheRest)
         {".rom", rom, V::NotAGame, K::Cartridge, "", "", "", false},
         {"notes.rom.txt", rom, V::NotAGame, K::Cartridge, "", "", "", false},
         {"empty.rom", "", V::Unreadable, K::Cartridge, "", "", "the file is empty", false},
-        {"Game.ROM.GZ", written("raw", nullptr, {{"data", rom}}, true), V::Game, K::Cartridge, "", rom, "", false},
-        {"Game.dsk.gz", written("raw", nullptr, {{"data", disk}}, true), V::Game, K::Disk, "", disk, "", false},
-        {"plain.txt.gz", written("raw", nullptr, {{"data", rom}}, true), V::NotAGame, K::Cartridge, "", "", "", false},
+        {"Game.ROM.GZ", gzipped(rom), V::Game, K::Cartridge, "", rom, "", false},
+        {"Game.dsk.gz", gzipped(disk), V::Game, K::Disk, "", disk, "", false},
+        {"plain.txt.gz", gzipped(rom), V::NotAGame, K::Cartridge, "", "", "", false},
         {"fake.rom.gz", rom, V::Unreadable, K::Cartridge, "", "", "not a gzip file", false},
-        {"bomb.rom.gz", written("raw", nullptr, {{"data", bomb}}, true), V::Unreadable, K::Cartridge, "", "",
+        {"bomb.rom.gz", gzipped(bomb), V::Unreadable, K::Cartridge, "", "",
          "unpacked it is over 8 MB", false},
         {"Game.ZIP", zip({{"Game.rom", rom}, {"readme.txt", "hi"}}), V::Game, K::Cartridge, "Game.rom", rom, "", false},
         {"Disk.zip", zip({{"Disk.DSK", disk}}), V::Game, K::Disk, "Disk.DSK", disk, "", true},
@@ -94,7 +56,7 @@ TEST(GameFile, NameAndBytesTellGamesUnreadableFilesAndTheRest)
          "its first entry \"Game.rom\" is not deflate-compressed, which openMSX refuses", false},
         {"bomb.zip", zip({{"Bomb.rom", bomb}}), V::Unreadable, K::Cartridge, "", "",
          "its first entry \"Bomb.rom\" is over 8 MB", false},
-        {"nested.zip", zip({{"Game.rom.gz", written("raw", nullptr, {{"data", rom}}, true)}}), V::Unreadable,
+        {"nested.zip", zip({{"Game.rom.gz", gzipped(rom)}}), V::Unreadable,
          K::Cartridge, "", "", "its first entry \"Game.rom.gz\" is no cartridge or disk", false},
         {"empty.zip", zip({}), V::Unreadable, K::Cartridge, "", "", "the zip archive is empty", false},
     };
