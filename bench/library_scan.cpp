@@ -60,7 +60,7 @@ int main()
     std::vector<double> scans, shells;
     std::size_t found = 0;
     for (int round = 0; round < 6; ++round) {
-        const double scan = secondsOf([&] { found = fern::library::scanFolders({root.string()}, sha1, cores).games.size(); });
+        const double scan = secondsOf([&] { found = fern::library::scanFolders({root.string()}, sha1).games.size(); });
         const double sums = secondsOf([&] { [[maybe_unused]] int rc = std::system(shell.c_str()); });
         if (round > 0) { // the first round warms the page cache
             scans.push_back(scan);

@@ -129,8 +129,10 @@ ScanResult scanFolders(const std::vector<std::string>& folders, const Sha1& sha1
         for (std::size_t i; (i = next.fetch_add(1)) < walk.files.size();)
             judged[i] = judge(walk.files[i], sha1);
     };
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::jthread> pool;
-    for (unsigned i = 1; i < std::max(threads, 1u); ++i)
+    for (unsigned i = 1; i < threads; ++i)
         pool.emplace_back(work);
     work();
     pool.clear();

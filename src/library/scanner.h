@@ -43,6 +43,7 @@ inline constexpr std::size_t kMaxGameFileBytes = 64u << 20;
 /// followed; a FIFO, device or socket is named unreadable without being opened); a folder reached
 /// again through a link is not walked twice. A file or folder that cannot be read is counted with
 /// its reason and the scan goes on. Blocks until done: the caller runs it off the window's thread.
-ScanResult scanFolders(const std::vector<std::string>& folders, const Sha1& sha1, unsigned threads);
+/// `threads` 0 means one per core of the machine.
+ScanResult scanFolders(const std::vector<std::string>& folders, const Sha1& sha1, unsigned threads = 0);
 
 } // namespace fern::library
