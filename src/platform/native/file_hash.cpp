@@ -37,4 +37,11 @@ std::optional<FileHash> hashFile(const std::string& path, QCryptographicHash::Al
     return result;
 }
 
+std::string hashBytes(std::string_view bytes, QCryptographicHash::Algorithm algorithm)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), algorithm)
+        .toHex()
+        .toStdString();
+}
+
 } // namespace fern

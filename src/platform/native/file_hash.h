@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace fern {
 
@@ -18,5 +19,8 @@ struct FileHash {
 /// nothing when it cannot be opened, is no regular file (a FIFO is refused without waiting on it)
 /// or a read fails.
 std::optional<FileHash> hashFile(const std::string& path, QCryptographicHash::Algorithm algorithm);
+
+/// The digest of `bytes` in lower-case hex (the game library's SHA1 of an archive's unpacked entry).
+std::string hashBytes(std::string_view bytes, QCryptographicHash::Algorithm algorithm);
 
 } // namespace fern
