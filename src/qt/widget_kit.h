@@ -64,8 +64,9 @@ private:
     QMap<const Button*, QPushButton*> m_buttons;
 };
 
-/// Stand-ins for the widgets of a band that is not built yet: the band's layouts, filled with
-/// empty items as wide as its widgets would want to be, tell the band's width without the band.
+/// Stand-ins for the widgets of a band the window builds only when it first grows to it: the
+/// band's layouts, filled with empty items as wide as its widgets would want to be, tell the
+/// band's width before the band exists.
 /// One probe of each kind stands in for all the widgets of that kind.
 class WidthProbes {
 public:
