@@ -2,12 +2,13 @@
 
 #include "platform/regular_file.h"
 
-#include <QByteArray>
-#include <QXmlStreamReader>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 namespace fern::machines {
 
@@ -17,17 +18,61 @@ namespace fs = std::filesystem;
 
 // openMSX's floppy disk controllers, as its descriptions name their elements.
 constexpr std::string_view DiskControllers[] = {"WD2793", "MB8877A", "TC8566AF", "Microsol", "SVIFDC"};
-// The descriptions declare no entities; one that does so only to blow a text up is refused.
-constexpr int EntityExpansionLimit = 256;
 // A maker or a model is a few dozen characters; a hostile one is cut before it reaches a label.
-constexpr qsizetype TextLimit = 80;
+constexpr std::size_t TextLimit = 80;
 
-std::string textOf(QXmlStreamReader& xml)
+bool named(const xmlNode* node, std::string_view name)
 {
-    QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).simplified();
-    text.truncate(TextLimit);
-    return text.toStdString();
+    return node->type == XML_ELEMENT_NODE && name == reinterpret_cast<const char*>(node->name);
 }
+
+// The element's own text, its blanks folded; entities are not expanded, so none can blow it up.
+std::string textOf(const xmlNode* element)
+{
+    std::string text;
+    for (const xmlNode* child = element->children; child && text.size() <= TextLimit * 4; child = child->next)
+        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
+            text += reinterpret_cast<const char*>(child->content);
+    std::string folded;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!blank)
+            folded += c;
+        else if (!folded.empty() && folded.back() != ' ')
+            folded += ' ';
+    }
+    while (!folded.empty() && folded.back() == ' ')
+        folded.pop_back();
+    if (folded.size() > TextLimit)
+        folded.resize(TextLimit);
+    return folded;
+}
+
+void readDevices(const xmlNode* node, MachineFile& machine)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        const std::string_view name = reinterpret_cast<const char*>(node->name);
+        if (name == "keyboard_type" && machine.keyboard.empty())
+            machine.keyboard = textOf(node);
+        if (std::find(std::begin(DiskControllers), std::end(DiskControllers), name) != std::end(DiskControllers))
+            machine.hasDrive = true;
+        readDevices(node->children, machine);
+    }
+}
+
+struct Document {
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    xmlDocPtr document = nullptr;
+    ~Document()
+    {
+        if (document)
+            xmlFreeDoc(document);
+        if (context)
+            xmlFreeParserCtxt(context);
+    }
+};
 
 } // namespace
 
@@ -48,54 +93,51 @@ std::string machineTypeOf(std::string_view generation)
 
 MachineFile readMachineFile(std::string name, const std::string& bytes)
 {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { xmlInitParser(); });
     MachineFile machine;
     machine.name = std::move(name);
-    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    xml.setEntityExpansionLimit(EntityExpansionLimit);
-    std::vector<QString> open;
-    bool root = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            open.pop_back();
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        const QString element = xml.name().toString();
-        if (open.empty() && !(root = element == u"msxconfig"))
-            break;
-        const bool inInfo = open.size() == 2 && open.back() == u"info";
-        const bool inDevices = std::find(open.begin(), open.end(), u"devices") != open.end();
-        std::string* field = nullptr;
-        if (inInfo && element == u"type")
-            field = &machine.generation;
-        else if (inInfo && element == u"manufacturer")
-            field = &machine.maker;
-        else if (inInfo && element == u"code")
-            field = &machine.model;
-        else if (inInfo && element == u"release_year")
-            field = &machine.year;
-        else if (inDevices && element == u"keyboard_type" && machine.keyboard.empty())
-            field = &machine.keyboard;
-        if (field) {
-            *field = textOf(xml);
-            continue; // readElementText consumed the end element
-        }
-        if (inDevices && std::find(std::begin(DiskControllers), std::end(DiskControllers), element.toStdString()) !=
-                             std::end(DiskControllers))
-            machine.hasDrive = true;
-        open.push_back(element);
+    // openMSX's own reader is forgiving, and Debian's openMSX 18 ships descriptions that a strict
+    // XML reader refuses (an end tag that names another element, "<3bitrgboutput/>", a bare "&"):
+    // libxml2 reads them in its recovering mode, never from the network, without expanding entities.
+    Document parsed;
+    if (parsed.context)
+        parsed.document = xmlCtxtReadMemory(parsed.context, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                            nullptr, XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                                         XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS);
+    const xmlNode* root = parsed.document ? xmlDocGetRootElement(parsed.document) : nullptr;
+    if (!root) {
+        const xmlError* error = parsed.context ? xmlCtxtGetLastError(parsed.context) : nullptr;
+        std::string why = error && error->message ? std::string(error->message).substr(0, TextLimit) : "";
+        while (!why.empty() && why.back() == '\n')
+            why.pop_back();
+        machine.problem = "not XML" + (why.empty() ? "" : " (line " + std::to_string(error->line) + ": " + why + ")");
+        return machine;
     }
-    if (xml.hasError())
-        machine.problem = "not well-formed XML (line " + std::to_string(xml.lineNumber()) + ": " +
-                          xml.errorString().toStdString() + ")";
-    else if (!root)
+    if (!named(root, "msxconfig")) {
         machine.problem = "not an openMSX machine description (no <msxconfig>)";
-    else if (machine.generation.empty())
+        return machine;
+    }
+    for (const xmlNode* part = root->children; part; part = part->next) {
+        if (named(part, "info")) {
+            for (const xmlNode* field = part->children; field; field = field->next) {
+                if (named(field, "type"))
+                    machine.generation = textOf(field);
+                else if (named(field, "manufacturer"))
+                    machine.maker = textOf(field);
+                else if (named(field, "code"))
+                    machine.model = textOf(field);
+                else if (named(field, "release_year"))
+                    machine.year = textOf(field);
+            }
+        } else if (named(part, "devices")) {
+            readDevices(part->children, machine);
+        }
+    }
+    if (machine.generation.empty()) {
         machine.problem = "no <type> in its <info>";
-    if (!machine.problem.empty())
         machine.hasDrive = false;
+    }
     return machine;
 }
 
