@@ -74,7 +74,7 @@ std::string takeDriveMachine(const OptionLine& line, Machines& machines, const F
 {
     bool diskGame = false;
     for (auto place : {PathValue::Place::DiskA, PathValue::Place::DiskB})
-        if (const PathValue* drive = line.at(place); drive && !files.isBlankDefault(drive->path))
+        if (const PathValue* drive = line.at(place); drive && !files.isBlankDefault(drive->path) && files.exists(drive->path))
             diskGame = true;
     if (!diskGame)
         return "";

@@ -5,7 +5,6 @@
 #include "machines/system_roms.h"
 #include "platform/regular_file.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -155,13 +154,13 @@ void MachinesView::stopJob()
     m_cancel = false;
 }
 
-void MachinesView::closeEvent(QCloseEvent* event)
+void MachinesView::done(int result)
 {
     // A test still running is ended: nothing runs for a window nobody sees.
     stopJob();
     if (!m_done)
         jobDone("");
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void MachinesView::startTesting(bool again)

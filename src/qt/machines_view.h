@@ -43,7 +43,8 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    /// Escape, the close button and the window's own close all end here.
+    void done(int result) override;
 
 private:
     void runJob(std::vector<std::string> copies, bool again);
