@@ -24,6 +24,7 @@
 #include "qt/cpu_info_view.h"
 #include "qt/look.h"
 #include "qt/machines_view.h"
+#include "machines/disk_advice.h"
 #include "qt/main_window.h"
 #include "qt/midi_player_view.h"
 #include "qt/reader_view.h"
@@ -213,6 +214,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<MidiPlayerView, TForm6> midiPlayerView(midiPlayer, midiPlayer.Form6, gate);
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
 
+    form.setDiskAdvice([folder = paths.path({"emulator", ""}), openmsx = findProgram("openmsx").value_or("")](
+                           const std::string& type, int frequency) {
+        return machines::diskAdvice(folder, type, frequency, openmsx);
+    });
     // The Machines window is made when first asked for, and asks openMSX each time it is opened.
     std::unique_ptr<MachinesView> machinesView;
     form.machinesWindow.onClick = [&] {

@@ -1,6 +1,7 @@
 // The openMSX machines as the launcher and its bridge see them: their descriptions read, openMSX
 // asked which can run (the real one and stand-ins that fail or hang), the answers kept, the
 // machine file's choice written, and the player's system ROMs copied.
+#include "machines/disk_advice.h"
 #include "machines/machine_choice.h"
 #include "machines/machine_file.h"
 #include "machines/machine_tests.h"
@@ -238,6 +239,42 @@ TEST_F(TestHome, AnOpenMsxThatIsMissingFailsOrHangsGivesAReasonWithoutAWait)
         ASSERT_EQ(answers.size(), 3u) << c.name;
         EXPECT_FALSE(answers.at("M").canRun) << c.name;
         EXPECT_NE(answers.at("M").reason.find(c.reason), std::string::npos) << c.name << ": " << answers.at("M").reason;
+    }
+}
+
+TEST_F(TestHome, TheBrainBoxLineSaysWhatADiskGameRunsOnBeforeAnyLaunch)
+{
+    test::writeDriveMachine(home);
+    const std::string folder = (home / "emulator").string() + "/";
+    const std::string program = "/usr/bin/openmsx";
+    const std::string fingerprint = machines::currentFingerprint(program);
+    const std::string answers = folder + machines::AnswersFileName;
+    fs::create_directories(home / "emulator");
+    struct Case {
+        const char* name;
+        std::string machines;
+        std::map<std::string, machines::Answer> kept;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"nothing asked yet", "", {},
+         "Disk game: C-BIOS_MSX2 has no disk drive; the emulator looks for a machine with one that can run "
+         "(Emulator > Machines… shows them)"},
+        {"the drive machine can run", "", {{test::DriveMachine, {true, ""}}, {"Philips_NMS_8250", {false, "no ROM"}}},
+         std::string("Disk game: C-BIOS_MSX2 has no disk drive, so it runs on ") + test::DriveMachine},
+        {"none can", "# mine\nMSX2 50Hz C-BIOS_MSX2\n", {{test::DriveMachine, {false, "no ROM"}}},
+         "Disk game: C-BIOS_MSX2 has no disk drive, nor can any machine with one tested so far run here: add your "
+         "own system ROMs in Emulator > Machines…"},
+        {"the chosen machine has a drive", std::string("MSX2 50Hz ") + test::DriveMachine + "\n", {}, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(answers);
+        fs::remove(folder + "machines.txt");
+        if (!c.kept.empty())
+            machines::keepAnswers(answers, fingerprint, c.kept);
+        if (!c.machines.empty())
+            writeFile(folder + "machines.txt", c.machines);
+        EXPECT_EQ(machines::diskAdvice(folder, "MSX2", 50, program), c.line) << c.name;
     }
 }
 
