@@ -292,7 +292,7 @@ TEST(DriveMachine, TheSameGenerationFirstThenTheNearestAbovePlayersOwnFirst)
         return m;
     };
     const std::vector<MachineFile> all{machine("A2", "MSX2", true, false, "jp_jis"), machine("B2", "MSX2", true),
-                                       machine("C2", "MSX2", true, true),       machine("D2", "MSX2", false),
+                                       machine("C2", "MSX2", true, true, "gb"),       machine("D2", "MSX2", false),
                                        machine("E2p", "MSX2+", true),           machine("F1", "MSX", true)};
     const MachineFile chosen = machine("C-BIOS_MSX2", "MSX2", false);
     const machines::Answer yes{true, ""}, no{false, "no ROM"};

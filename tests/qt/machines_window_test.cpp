@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <csignal>
+#include <sstream>
+
 namespace fern::test {
 namespace {
 
@@ -90,7 +93,7 @@ TEST_F(MachinesWindow, ListsTheHomesMachineWithADriveAndChoosingItWritesTheMachi
 
 TEST_F(MachinesWindow, EscapeClosesItWhileItTests)
 {
-    writeFile(root / "openmsx", "#!/bin/sh\nexec sleep 30\n");
+    writeFile(root / "openmsx", "#!/bin/sh\necho $$ >> '" + (root / "pids").string() + "'\nexec sleep 30\n");
     MachinesView view((root / "emulator").string() + "/", (root / "openmsx").string());
     view.show();
     view.startTesting();
@@ -98,7 +101,13 @@ TEST_F(MachinesWindow, EscapeClosesItWhileItTests)
     EXPECT_TRUE(view.busy());
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(view.isVisible());
-    EXPECT_FALSE(view.busy()); // the tests were ended with it
+    EXPECT_FALSE(view.busy());
+    // The tests were ended with it: no openMSX is left behind.
+    std::istringstream pids(slurp(root / "pids"));
+    int count = 0;
+    for (pid_t pid; pids >> pid; ++count)
+        EXPECT_NE(::kill(pid, 0), 0) << pid;
+    EXPECT_GT(count, 0);
 }
 
 } // namespace
