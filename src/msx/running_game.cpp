@@ -24,7 +24,8 @@ std::string withoutLineEnd(std::string text)
 Error noDriveFor(const std::string& disk)
 {
     return Error("The running game's machine has no disk drive, so " + fileNameOf(disk) +
-                 " cannot go into it. Disk games need a machine with a disk drive, named in emulator/machines.txt.");
+                 " cannot go into it. Disk games need a machine with a disk drive, named in emulator/machines.txt "
+                 "(Emulator > Machines…).");
 }
 
 // A failed command ends the handler with the error box: openMSX's own words for a refusal, as
@@ -132,6 +133,14 @@ void RunningGame::askForDrive(Run& run)
             // The disk is not used: what runs is the cartridge, and the cover is taken for it.
             answered->noDrive = true;
             answered->medium = answered->cartridge;
+        } else if (reply.result == EmulatorReply::Result::Ok && answered->medium != answered->cartridge) {
+            // A disk game: the status line says which machine runs it.
+            m_emulator.send(*answered->socket, "machine_info config_name", [this, pid](const EmulatorReply& name) {
+                if (Run* named = runOf(pid); named && name.result == EmulatorReply::Result::Ok) {
+                    named->machine = withoutLineEnd(name.text);
+                    follow();
+                }
+            });
         }
         // A disk placed while the socket was not there yet goes in now.
         if (answered == current())
@@ -158,6 +167,8 @@ void RunningGame::follow()
             line += " (cartridges change at the next start)";
         else if (run->noDrive)
             line += " (no disk drive)";
+        else if (!run->machine.empty())
+            line += " on " + run->machine;
     }
     m_controls.runningLine.setCaption(line);
     const bool watching = (run && !run->socket && run->searchTicksLeft > 0) ||

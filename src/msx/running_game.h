@@ -77,6 +77,9 @@ private:
         bool paused = false;
         bool cartridgeChanged = false;
         bool noDrive = false;
+        /// The machine a disk game runs on, as openMSX names it: the bridge may have taken
+        /// another than the machine file's, one with a drive.
+        std::string machine;
         /// The player was told that a disk cannot go into it.
         bool noDriveTold = false;
     };

@@ -180,7 +180,7 @@ TEST_F(RunningGameTest, AMachineWithoutADiskDriveIsNamedOnceAndGetsNoMoreDisks)
     EXPECT_EQ(dialogs.errors(),
               std::vector<std::string>{"The running game's machine has no disk drive, so My Disk[1].dsk cannot go "
                                        "into it. Disk games need a machine with a disk drive, named in "
-                                       "emulator/machines.txt."});
+                                       "emulator/machines.txt (Emulator > Machines…)."});
     EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (no disk drive)");
     form->Button1Click();
     EXPECT_EQ(emulator.sent.size(), 1u);
@@ -188,10 +188,14 @@ TEST_F(RunningGameTest, AMachineWithoutADiskDriveIsNamedOnceAndGetsNoMoreDisks)
 
 TEST_F(RunningGameTest, OnAMachineWithoutADriveTheStatusNamesTheCartridgeThatRunsAndItsCover)
 {
-    struct Case { const char* drive; const char* line; };
-    for (const Case& c : {Case{"diska", "Running: My Disk[1].dsk"}, Case{"", "Running: ZANAC.ROM (no disk drive)"}}) {
-        SCOPED_TRACE(c.drive);
+    // With a drive, the machine openMSX names for the disk game: the bridge may have taken another.
+    struct Case { const char* drive; const char* machine; const char* line; };
+    for (const Case& c : {Case{"diska", "", "Running: My Disk[1].dsk"},
+                          Case{"diska", "Fern_Drive_MSX2\n", "Running: My Disk[1].dsk on Fern_Drive_MSX2"},
+                          Case{"", "C-BIOS_MSX2", "Running: ZANAC.ROM (no disk drive)"}}) {
+        SCOPED_TRACE(c.line);
         emulator.driveCommand = c.drive;
+        emulator.machine = c.machine;
         started();
         form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
         form->dropFile(DropTarget::DriveA, "/GAMES/My Disk[1].dsk");
