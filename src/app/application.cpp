@@ -220,7 +220,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     });
     // The Machines window is made when first asked for, and asks openMSX each time it is opened.
     std::unique_ptr<MachinesView> machinesView;
-    form.machinesWindow.onClick = [&] {
+    form.setMachinesWindow([&] {
         if (!machinesView)
             machinesView = std::make_unique<MachinesView>(paths.path({"emulator", ""}), findProgram("openmsx").value_or(""),
                                                           &mainView);
@@ -229,7 +229,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
         machinesView->activateWindow();
         if (!machinesView->busy())
             machinesView->startTesting();
-    };
+    });
 
     form.window.show();
     // The synthesizer, its soundfont and the audio output are made ready only once the window has

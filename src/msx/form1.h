@@ -146,6 +146,8 @@ public:
     /// options give: a line for the Brain box, empty when the chosen machine has a drive.
     using DiskAdvice = std::function<std::string(const std::string& type, int frequency)>;
     void setDiskAdvice(DiskAdvice advice) { m_diskAdvice = std::move(advice); }
+    /// What Emulator > Machines… opens: the Machines window, which the composition root makes.
+    void setMachinesWindow(std::function<void()> open) { m_openMachines = std::move(open); }
     /// Whether `path` (the file system's bytes) would be taken when dropped on `target`: a
     /// regular file, *.rom on a slot, *.dsk on a drive, either on the rest of the window.
     bool acceptsDrop(DropTarget target, const std::string& path) const;
@@ -284,6 +286,7 @@ private:
     /// The line linecreate showed last.
     std::string m_builtLine;
     DiskAdvice m_diskAdvice;
+    std::function<void()> m_openMachines;
     /// Says in the Brain box what a disk just put in a drive will run on.
     void adviseDisk();
 };
