@@ -178,6 +178,10 @@ std::string reasonOf(const std::string& output)
         if (line.find_first_not_of(" \r") != std::string::npos)
             last = line;
     }
+    // "Error in "NAME" machine: " says what the window already shows.
+    if (fatal.rfind("Error in \"", 0) == 0)
+        if (const auto said = fatal.find("\" machine: "); said != std::string::npos)
+            fatal.erase(0, said + std::strlen("\" machine: "));
     return oneLine(fatal.empty() ? last : fatal);
 }
 

@@ -75,12 +75,17 @@ MachinesView::MachinesView(std::string emulatorFolder, std::string openmsx, QWid
     m_list->setColumnCount(Columns);
     m_list->setHeaderLabels({"Machine", "Maker", "Model", "Year", "Keyboard", "Drive", "Can run here"});
     m_list->header()->setSectionResizeMode(QHeaderView::Interactive);
-    m_list->setColumnWidth(Name, 220);
-    m_list->setColumnWidth(Maker, 110);
-    m_list->setColumnWidth(Model, 110);
+    m_list->setColumnWidth(Name, 200);
+    m_list->setColumnWidth(Maker, 95);
+    m_list->setColumnWidth(Model, 95);
     m_list->setColumnWidth(Year, 45);
-    m_list->setColumnWidth(Keyboard, 80);
-    m_list->setColumnWidth(Drive, 45);
+    m_list->setColumnWidth(Keyboard, 70);
+    m_list->setColumnWidth(Drive, 40);
+    // The selected machine's whole answer, which the column cuts short, in the line below.
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent() && !item->text(CanRun).isEmpty())
+            m_status->setText(item->text(Name) + ": " + item->text(CanRun));
+    });
     m_list->setRootIsDecorated(true);
     layout->addWidget(m_list, 1);
 
@@ -260,12 +265,13 @@ void MachinesView::showMachines(std::vector<machines::MachineFile> listed)
                                                   QString::fromStdString(machine.keyboard),
                                                   readable ? (machine.hasDrive ? "yes" : "no") : "",
                                                   readable ? "" : "cannot be read: " + QString::fromStdString(machine.problem)});
-        item->setToolTip(CanRun, shown(machine.path));
+        item->setToolTip(Name, shown(machine.path));
         if (readable) {
             m_items[machine.name] = item;
             ++total;
             const auto answer = m_answers.find(machine.name);
             item->setText(CanRun, canRunText(answer == m_answers.end() ? nullptr : &answer->second, true));
+            item->setToolTip(CanRun, item->text(CanRun));
         }
     }
     m_progress->setRange(0, total);
@@ -282,6 +288,7 @@ void MachinesView::showAnswer(const std::string& name, const machines::Answer& a
     m_answers[name] = answer;
     if (const auto it = m_items.find(name); it != m_items.end()) {
         it->second->setText(CanRun, canRunText(&answer, true));
+        it->second->setToolTip(CanRun, canRunText(&answer, true));
         m_progress->setValue(m_progress->value() + 1);
     }
 }

@@ -210,7 +210,8 @@ TEST_F(TestHome, OpenMsxSaysWhichMachinesCanRunHereAndWhyNot)
     EXPECT_TRUE(answers.at(test::DriveMachine).canRun);
     EXPECT_TRUE(answers.at("C-BIOS_MSX1").canRun);
     EXPECT_FALSE(answers.at("Philips_NMS_8250").canRun);
-    EXPECT_NE(answers.at("Philips_NMS_8250").reason.find("Couldn't find ROM file"), std::string::npos)
+    // openMSX's words, without the machine's name the window shows beside them.
+    EXPECT_EQ(answers.at("Philips_NMS_8250").reason.rfind("Couldn't find ROM file for \"MSX BIOS with BASIC ROM\"", 0), 0u)
         << answers.at("Philips_NMS_8250").reason;
     EXPECT_FALSE(answers.at("No_Such").canRun);
 }
