@@ -105,7 +105,7 @@ std::string takeDriveMachine(const OptionLine& line, Machines& machines, const F
                 if (machine.hasDrive && machine.problem.empty() && machine.ownFolder == own &&
                     machines::generationRank(machine.generation) == rank && !answers.count(machine.name))
                     names.push_back(machine.name);
-            machines::TestRun run{*program, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())),
+            machines::TestRun run{*program, machines::testsAtOnce(),
                                   DriveTestTime, searchEnd};
             const auto tested = machines::testMachines(names, run);
             if (!tested.empty())

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -263,6 +264,11 @@ bool keepAnswers(const std::string& path, const std::string& fingerprint, const 
     ::flock(lock, LOCK_UN);
     ::close(lock);
     return written;
+}
+
+int testsAtOnce()
+{
+    return static_cast<int>(std::max(4u, 2 * std::thread::hardware_concurrency()));
 }
 
 std::map<std::string, Answer> testMachines(const std::vector<std::string>& names, const TestRun& run,

@@ -52,6 +52,10 @@ struct TestRun {
     const std::atomic<bool>* cancel = nullptr; ///< set: running tests are ended, no more start
 };
 
+/// How many machines are tested at once: an openMSX spends half its test waiting on files, so
+/// twice the processor's cores, at least four (bench/machine_tests: 19 s against 23 s for two).
+int testsAtOnce();
+
 /// Tests `names`; `onAnswer` hears each answer as it comes (from the calling thread). Returns the
 /// answers it got.
 std::map<std::string, Answer> testMachines(const std::vector<std::string>& names, const TestRun& run,

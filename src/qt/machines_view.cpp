@@ -5,6 +5,7 @@
 #include "machines/system_roms.h"
 #include "platform/regular_file.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -219,7 +220,7 @@ void MachinesView::runJob(std::vector<std::string> copies, bool again)
             },
             Qt::QueuedConnection);
         std::erase_if(names, [&](const std::string& name) { return kept.count(name) != 0; });
-        machines::TestRun run{m_openmsx, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())),
+        machines::TestRun run{m_openmsx, machines::testsAtOnce(),
                               std::chrono::seconds(5), std::nullopt, &m_cancel};
         const auto started = std::chrono::steady_clock::now();
         const auto tested = machines::testMachines(names, run, [this](const std::string& name, const machines::Answer& answer) {
@@ -280,7 +281,7 @@ void MachinesView::showMachines(std::vector<machines::MachineFile> listed)
     })));
     m_status->setText(m_openmsx.empty() ? "openMSX is not installed: sudo apt-get install openmsx cbios"
                                         : "Asking openMSX which machines can run here…");
-    fillChoices();
+    readChoices();
 }
 
 void MachinesView::showAnswer(const std::string& name, const machines::Answer& answer)
@@ -290,6 +291,10 @@ void MachinesView::showAnswer(const std::string& name, const machines::Answer& a
         it->second->setText(CanRun, canRunText(&answer, true));
         it->second->setToolTip(CanRun, canRunText(&answer, true));
         m_progress->setValue(m_progress->value() + 1);
+        // A machine found to run is offered at once; a list open in the player's hand stays as it is.
+        const bool choosing = std::any_of(m_choices.begin(), m_choices.end(), [](QComboBox* c) { return c->view()->isVisible(); });
+        if (answer.canRun && !choosing)
+            fillChoices();
     }
 }
 
@@ -306,20 +311,26 @@ void MachinesView::jobDone(const std::string& said)
                       " machines can run here." + (said.empty() ? "" : "\n" + shown(said)));
     m_again->setEnabled(true);
     m_add->setEnabled(true);
+    readChoices();
+}
+
+void MachinesView::readChoices()
+{
+    const FileBytes file = readRegularFile(m_folder + "machines.txt", MachineFileLimit);
+    m_rows.clear();
+    m_rowsProblem.clear();
+    try {
+        m_rows = machines::readRows(file.bytes.value_or(""));
+    } catch (const std::exception& error) {
+        m_rowsProblem = error.what();
+    }
     fillChoices();
 }
 
 void MachinesView::fillChoices()
 {
-    const std::string path = m_folder + "machines.txt";
-    const FileBytes file = readRegularFile(path, MachineFileLimit);
-    std::vector<machines::Row> rows;
-    std::string problem;
-    try {
-        rows = machines::readRows(file.bytes.value_or(""));
-    } catch (const std::exception& error) {
-        problem = error.what();
-    }
+    const auto& rows = m_rows;
+    const auto& problem = m_rowsProblem;
     for (std::size_t index = 0; index < std::size(Rows); ++index) {
         QComboBox* combo = m_choices[index];
         const RowName& row = Rows[index];
@@ -367,7 +378,7 @@ void MachinesView::choose(int index, const std::string& machine)
                                             .arg(row.frequency)
                                             .arg(shown(machine))
                                       : "emulator/machines.txt cannot be written (" + QString::fromStdString(failure) + ")");
-    fillChoices();
+    readChoices();
 }
 
 void MachinesView::dragEnterEvent(QDragEnterEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machines/machine_choice.h"
 #include "machines/machine_file.h"
 #include "machines/machine_tests.h"
 
@@ -52,6 +53,8 @@ private:
     void showMachines(std::vector<machines::MachineFile> machines);
     void showAnswer(const std::string& name, const machines::Answer& answer);
     void jobDone(const std::string& said);
+    /// Reads the machine file's rows, then fills the choices.
+    void readChoices();
     void fillChoices();
     void choose(int row, const std::string& machine);
     void askForRoms();
@@ -59,6 +62,8 @@ private:
     std::string m_folder;
     std::string m_openmsx;
     std::vector<machines::MachineFile> m_machines;
+    std::vector<machines::Row> m_rows;
+    std::string m_rowsProblem;
     std::map<std::string, machines::Answer> m_answers;
     std::map<std::string, QTreeWidgetItem*> m_items;
     QTreeWidget* m_list = nullptr;
