@@ -128,20 +128,10 @@ std::string takeDriveMachine(const OptionLine& line, Machines& machines, const F
 // An empty openMSX settings file in the temporary folder, removed with this object.
 class ScratchSettings {
 public:
-    ScratchSettings()
+    ScratchSettings() : m_path(machines::scratchSettings())
     {
-        const char* tmp = std::getenv("TMPDIR");
-        m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fern-openmsx-settings-XXXXXX";
-        const int file = ::mkstemp(m_path.data());
-        if (file < 0)
-            throw Failure("Cannot make a scratch settings file for openMSX (" + m_path + "): " + std::strerror(errno));
-        const std::string empty = "<!DOCTYPE settings SYSTEM 'settings.dtd'>\n<settings><settings/></settings>\n";
-        const bool written = ::write(file, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
-        ::close(file);
-        if (!written) {
-            ::unlink(m_path.c_str());
-            throw Failure("Cannot write a scratch settings file for openMSX (" + m_path + ")");
-        }
+        if (m_path.empty())
+            throw Failure(std::string("Cannot make a scratch settings file for openMSX: ") + std::strerror(errno));
     }
     ~ScratchSettings() { ::unlink(m_path.c_str()); }
     ScratchSettings(const ScratchSettings&) = delete;

@@ -73,25 +73,6 @@ std::string oneLine(std::string text)
     return text;
 }
 
-// An empty openMSX settings file for one test: openMSX saves its settings on the way out, and
-// neither the player's file nor another test's may be written by it.
-std::string scratchSettings()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fern-machine-test-XXXXXX";
-    const int file = ::mkstemp(path.data());
-    if (file < 0)
-        return "";
-    const std::string empty = "<!DOCTYPE settings SYSTEM 'settings.dtd'>\n<settings><settings/></settings>\n";
-    const bool written = ::write(file, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
-    ::close(file);
-    if (!written) {
-        ::unlink(path.c_str());
-        return "";
-    }
-    return path;
-}
-
 struct Child {
     std::string name;
     pid_t pid = -1;
@@ -168,6 +149,23 @@ void finish(Child& child)
 }
 
 } // namespace
+
+std::string scratchSettings()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fern-openmsx-settings-XXXXXX";
+    const int file = ::mkstemp(path.data());
+    if (file < 0)
+        return "";
+    const std::string empty = "<!DOCTYPE settings SYSTEM 'settings.dtd'>\n<settings><settings/></settings>\n";
+    const bool written = ::write(file, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
+    ::close(file);
+    if (!written) {
+        ::unlink(path.c_str());
+        return "";
+    }
+    return path;
+}
 
 std::string reasonOf(const std::string& output)
 {

@@ -61,6 +61,11 @@ int testsAtOnce();
 std::map<std::string, Answer> testMachines(const std::vector<std::string>& names, const TestRun& run,
                                            const std::function<void(const std::string&, const Answer&)>& onAnswer = {});
 
+/// Makes an empty openMSX settings file in $TMPDIR (else /tmp) for one run of openMSX, which
+/// saves its settings on its way out whatever it is told: neither the player's file nor another
+/// run's is written. Its path, which the caller removes, or empty when it could not be made.
+std::string scratchSettings();
+
 /// The reason openMSX gives in `output`: its "Fatal error:" lines joined, else its last line.
 std::string reasonOf(const std::string& output);
 
