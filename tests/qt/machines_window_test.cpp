@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QProgressBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -89,6 +94,30 @@ TEST_F(MachinesWindow, ListsTheHomesMachineWithADriveAndChoosingItWritesTheMachi
                   ->text(6)
                   .toStdString(),
               "yes");
+}
+
+// Files dropped on the window are copied into openMSX's system ROM folder, and openMSX is asked
+// again, since what it can run may have changed.
+TEST_F(MachinesWindow, DroppedSystemRomsAreCopiedAndTheMachinesAskedAgain)
+{
+    MachinesView view((root / "emulator").string() + "/", (root / "openmsx").string());
+    openAndTest(view);
+    const auto askedBefore = slurp(root / "asked").size();
+    writeFile(root / "mine" / "nms8250_basic-bios2.rom", std::string(32768, 'b'));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((root / "mine" / "nms8250_basic-bios2.rom").string()))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.busy(); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(slurp(root / "home" / "share" / "systemroms" / "nms8250_basic-bios2.rom"), std::string(32768, 'b'));
+    EXPECT_TRUE(fs::exists(root / "mine" / "nms8250_basic-bios2.rom"));
+    EXPECT_GT(slurp(root / "asked").size(), askedBefore * 2 - 1) << "every machine asked again";
+    EXPECT_NE(view.findChild<QLabel*>("statusLine")->text().toStdString().find("nms8250_basic-bios2.rom: copied to "),
+              std::string::npos);
 }
 
 TEST_F(MachinesWindow, EscapeClosesItWhileItTests)
