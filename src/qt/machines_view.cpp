@@ -198,7 +198,8 @@ void MachinesView::runJob(std::vector<std::string> copies, bool again)
     m_status->setText(copies.empty() ? "Reading the machines…" : "Copying the system ROMs…");
     // Reading some 250 descriptions, walking the ROM folders and asking openMSX all happen here,
     // away from the window; each result comes back through the event loop.
-    m_worker = std::thread([this, copies = std::move(copies), again] {
+    const int job = ++m_job;
+    m_worker = std::thread([this, copies = std::move(copies), again, job] {
         std::string said;
         for (const auto& copy : copies)
             said += (said.empty() ? "" : "\n") + machines::copySystemRom(copy, machines::userSystemRoms());
@@ -214,7 +215,9 @@ void MachinesView::runJob(std::vector<std::string> copies, bool again)
             if (auto read = machines::readAnswers(answersFile, fingerprint))
                 kept = std::move(read->answers);
         QMetaObject::invokeMethod(
-            this, [this, listed = std::move(listed), kept]() mutable {
+            this, [this, listed = std::move(listed), kept, job]() mutable {
+                if (job != m_job)
+                    return;
                 m_answers = std::move(kept);
                 showMachines(std::move(listed));
             },
@@ -223,8 +226,14 @@ void MachinesView::runJob(std::vector<std::string> copies, bool again)
         machines::TestRun run{m_openmsx, machines::testsAtOnce(),
                               std::chrono::seconds(5), std::nullopt, &m_cancel};
         const auto started = std::chrono::steady_clock::now();
-        const auto tested = machines::testMachines(names, run, [this](const std::string& name, const machines::Answer& answer) {
-            QMetaObject::invokeMethod(this, [this, name, answer] { showAnswer(name, answer); }, Qt::QueuedConnection);
+        const auto tested = machines::testMachines(names, run, [this, job](const std::string& name, const machines::Answer& answer) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, name, answer, job] {
+                    if (job == m_job)
+                        showAnswer(name, answer);
+                },
+                Qt::QueuedConnection);
         });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!m_cancel && !tested.empty() && !machines::keepAnswers(answersFile, fingerprint, tested))
@@ -232,7 +241,13 @@ void MachinesView::runJob(std::vector<std::string> copies, bool again)
         if (!tested.empty())
             said += (said.empty() ? "" : "\n") + std::to_string(tested.size()) + " machines tested in " +
                     QString::number(seconds, 'f', 1).toStdString() + " s.";
-        QMetaObject::invokeMethod(this, [this, said] { jobDone(said); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, said, job] {
+                if (job == m_job)
+                    jobDone(said);
+            },
+            Qt::QueuedConnection);
     });
 }
 

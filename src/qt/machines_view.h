@@ -75,6 +75,8 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_done{true};
+    /// The present job's number: what an ended job still had on its way is dropped.
+    int m_job = 0;
 };
 
 } // namespace fern
