@@ -123,9 +123,12 @@ TEST_F(Bridge, TranslatesTheOptionLineIntoOpenMsxArguments)
              " -msx1 -rom 2,5 -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16 -sprite 1 "
              "-adjust 3 -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0",
          "",
-         "-machine\nC-BIOS_MSX1_BR\n-carta\n{G}Knight Mare.rom\n-romtype\n2\n" + settingsWith +
-             "-command\nset z80_freq_locked off\n-command\nset z80_freq 5369317\n-command\nset master_volume 67\n"
-             "-command\nset limitsprites on\n"},
+         "-machine\nC-BIOS_MSX1_BR\n-carta\n{G}Knight Mare.rom\n-romtype\n2\n-extb\nslotexpander\n-ext\nram512k\n"
+         "-ext\nscc\n" +
+             settingsWith +
+             "-command\nset z80_freq_locked off\n-command\nset z80_freq 5369317\n-command\nset resampler blip\n"
+             "-command\nset master_volume 67\n-command\nset scale_factor 2\n-command\nset limitsprites on\n"
+             "-command\nset maxframeskip 0\n"},
         {"both slots with blanks, -1 mappers, drive B ending in a blank",
          "{G}Knight Mare.rom {G}B side.ROM -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk  -msx2+ -rom -1,-1 "
          "-volume 0 -tape msx.cas -verbose 0",
