@@ -169,7 +169,10 @@ void RunningGame::follow()
             asides.push_back("cartridges change at the next start");
         else if (run->noDrive)
             asides.push_back("no disk drive");
-        asides.insert(asides.end(), run->said.begin(), run->said.end());
+        // One choice said keeps its reason; several name only what was left out or ignored, so the
+        // line fits beside the menu.
+        for (const std::string& said : run->said)
+            asides.push_back(run->said.size() == 1 ? said : said.substr(0, said.find(": ")));
         for (std::size_t i = 0; i < asides.size(); ++i)
             line += (i == 0 ? " (" : "; ") + asides[i] + (i + 1 == asides.size() ? ")" : "");
     }

@@ -199,8 +199,13 @@ TEST_F(RunningGameTest, WhatTheBridgeLeftOutShowsInTheStatusLineOnceTheGameAnswe
     EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM") << "the log may be an older launch's";
     emulator.sockets[4001] = "/run/socket.4001";
     tick();
-    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (SCC left out: both slots hold cartridges; PC sound card "
-                                           "ignored: openMSX plays through the desktop's sound)");
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (SCC left out; PC sound card ignored)");
+
+    files.addFile(path("emulator/bridge.log"), "Said: SCC left out: both slots hold cartridges. The machine has two\n");
+    form->startknop.click();
+    emulator.sockets[4002] = "/run/socket.4002";
+    tick();
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (SCC left out: both slots hold cartridges)");
 }
 
 TEST_F(RunningGameTest, OnAMachineWithoutADriveTheStatusNamesTheCartridgeThatRunsAndItsCover)
