@@ -51,27 +51,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-mkfifo "$work/tick"
-exec {tick}<>"$work/tick"
-pause() { read -r -t "$1" -u "$tick" || true; }
-
-display=97
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-export DISPLAY=":$display"
-export XAUTHORITY=$work/Xauthority
-: >"$XAUTHORITY"
-xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$(mcookie)"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$XAUTHORITY" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; ; i++)); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  if ((i >= 1000)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "Xvfb on $DISPLAY did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-  fi
-  pause 0.01
-done
+. "$root/bench/private_x.sh"
 
 export OPENMSX_HOME=$work/openmsx SDL_AUDIODRIVER=dummy
 app=$work/front
