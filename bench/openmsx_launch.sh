@@ -22,6 +22,10 @@ if ! [[ $rounds =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [ROUNDS]   (a positive whole number, 10 by default)" >&2
   exit 2
 fi
+# Debian packages: openMSX with C-BIOS, and the X server with its tools.
+. "$root/scripts/lib/packages.sh"
+ensure_packages "${RUN_PACKAGES[@]}" xvfb xauth xdotool
+
 bridge=${FERN_BRIDGE:-$root/build/test/app/emulator/fern-bridge}
 game=${FERN_GAME:-$root/build/test/app/games/ferntitle.rom}
 fmpac=${FERN_FMPAC:-1}
