@@ -140,8 +140,27 @@ void OpenMsxBackend::translate()
                     fs::equivalent(path, disks / name, error))
                     return true;
             return false;
+        },
+        [](const std::string& machine) {
+            // openMSX looks for a ROM by its checksum in the player's system ROMs: asking it is the
+            // one sure way. Any other refusal is the check's to report.
+            const auto openmsx = findProgram("openmsx");
+            if (!openmsx)
+                return false;
+            const ScratchSettings settings;
+            const Finished probe = runCollecting(
+                *openmsx, {"-setting", settings.path(), "-testconfig", "-machine", machine, "-ext", "fmpac"});
+            return probe.status == 0 || fatalLines(probe.output).find("\"fmpac\" extension") == std::string::npos;
         }};
     m_launch = bridge::translate(line, machines, files, mappers);
+}
+
+std::vector<std::string> OpenMsxBackend::said() const
+{
+    std::vector<std::string> lines;
+    for (const Said& said : m_launch.said)
+        lines.push_back(std::string(SaidPrefix) + said.logLine());
+    return lines;
 }
 
 void OpenMsxBackend::check()
@@ -171,6 +190,8 @@ int OpenMsxBackend::run()
     std::string text = "Starting: " + commandText(*m_openmsx, arguments);
     for (const auto& note : m_launch.notes)
         text += "\nNote: " + note;
+    for (const auto& line : said())
+        text += "\n" + line;
     m_bridge.log(text);
     std::cerr << text << "\n";
     // What openMSX prints (its MIDI sequencer's complaints on every start, among others) goes to
