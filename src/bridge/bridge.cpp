@@ -26,6 +26,8 @@ int Bridge::run(Backend& backend, bool dryRun) const
     if (dryRun) {
         for (const auto& note : backend.notes())
             std::cerr << "note: " << note << "\n";
+        for (const auto& line : backend.said())
+            std::cerr << line << "\n";
         for (const auto& argument : backend.arguments())
             std::cout << argument << "\n";
         return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "options/launch_file.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ public:
     virtual std::vector<std::string> arguments() const = 0;
     /// What the player should know although the game starts.
     virtual std::vector<std::string> notes() const = 0;
+    /// Each choice of the player that this launch leaves out or ignores, one line each, as the
+    /// log holds them: SaidPrefix, then the status line's part, ". " and more.
+    virtual std::vector<std::string> said() const { return {}; }
     /// Throws Failure, with the reason in the player's words, when the emulator is missing or
     /// refuses the command line.
     virtual void check() = 0;
@@ -47,7 +52,7 @@ public:
     /// The bridge's own folder, with a trailing '/'.
     const std::string& folder() const { return m_folder; }
     /// The log of the last run, rewritten by every run.
-    std::string logPath() const { return m_folder + "bridge.log"; }
+    std::string logPath() const { return m_folder + BridgeLogName; }
     /// Rewrites the log with `text`; a log that cannot be written is not worth a failure.
     void log(const std::string& text) const;
 

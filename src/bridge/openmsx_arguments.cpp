@@ -50,11 +50,6 @@ std::vector<std::string> volume(std::optional<std::string_view> word)
     return {"master_volume " + std::to_string((level * 100 + 7) / 15)};
 }
 
-std::vector<std::string> sprites(std::optional<std::string_view> word)
-{
-    return {std::string("limitsprites ") + (word == "1" ? "on" : "off")};
-}
-
 } // namespace
 
 const std::vector<Meaning>& openMsxMeanings()
@@ -67,21 +62,20 @@ const std::vector<Meaning>& openMsxMeanings()
         {sw::Msx2Plus, Use::Machine},
         {sw::Rom, Use::Cartridges},
         {sw::CpuSpeed, Use::Setting, cpuSpeed},
-        {sw::SoundQuality, Use::Ignored},
+        {sw::SoundQuality, Use::Items},
         {sw::Volume, Use::Setting, volume},
-        {sw::Video, Use::Ignored},
-        {sw::FmPac, Use::Ignored},
-        {sw::Scc, Use::Ignored},
+        {sw::Video, Use::Items},
+        {sw::FmPac, Use::Items},
+        {sw::Scc, Use::Items},
         {sw::Frequency, Use::Machine},
-        {sw::Ram, Use::Ignored},
-        {sw::Vram, Use::Ignored},
-        {sw::Sprite, Use::Setting, sprites},
-        // The PC's own hardware and the DOS emulator's VDP tuning mean nothing to openMSX.
-        {sw::Adjust, Use::Ignored},
-        {sw::Chipset, Use::Ignored},
-        {sw::ModeSwitch, Use::Ignored},
-        {sw::Sync, Use::Ignored},
-        {sw::Sound, Use::Ignored},
+        {sw::Ram, Use::Items},
+        {sw::Vram, Use::Items},
+        {sw::Sprite, Use::Items},
+        {sw::Adjust, Use::Items},
+        {sw::Chipset, Use::Items},
+        {sw::ModeSwitch, Use::Items},
+        {sw::Sync, Use::Items},
+        {sw::Sound, Use::Items},
         {sw::Tape, Use::Media},
         {sw::Verbose, Use::Ignored},
     };
@@ -164,10 +158,36 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
         launch.commands.insert(launch.commands.end(), {"-command", "set " + setting});
     };
     set("save_settings_on_exit off");
-    for (const Meaning& meaning : openMsxMeanings())
+    std::vector<Extension> extensions;
+    for (const Meaning& meaning : openMsxMeanings()) {
         if (meaning.use == Use::Setting)
             for (const std::string& setting : meaning.setting(line.value(meaning.name)))
                 set(setting);
+        if (meaning.use != Use::Items)
+            continue;
+        const ItemMeaning* item = itemOf(line, meaning.name);
+        if (!item) {
+            // A typed line may hold a word no item writes; a switch not written leaves openMSX alone.
+            if (const auto word = line.value(meaning.name))
+                launch.said.push_back({std::string(meaning.name) + " " + std::string(*word) +
+                                           " ignored: no item of the window writes it",
+                                       ""});
+            continue;
+        }
+        if (item->kind == ItemMeaning::Kind::Settings)
+            for (const std::string_view setting : item->settings)
+                set(std::string(setting));
+        else if (item->kind == ItemMeaning::Kind::Plugged)
+            extensions.push_back(item->extension);
+        else if (item->kind == ItemMeaning::Kind::Ignored)
+            launch.said.push_back({std::string(item->what) + " ignored: " + std::string(item->why),
+                                   "You chose \"" + std::string(item->item) + "\" (" + std::string(meaning.name) +
+                                       " " + std::string(item->word.value_or("")) + ")"});
+    }
+    Plugging plugging = plug(extensions, slot1, slot2, line.has(sw::Msx1),
+                             [&] { return files.fmPacRom && files.fmPacRom(launch.machine); });
+    arguments.insert(arguments.end(), plugging.arguments.begin(), plugging.arguments.end());
+    launch.said.insert(launch.said.begin(), plugging.said.begin(), plugging.said.end());
     return launch;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/machines.h"
+#include "bridge/openmsx_items.h"
 #include "bridge/option_line.h"
 #include "options/launch_file.h"
 
@@ -26,6 +27,7 @@ struct Files {
     FileExists exists;                                       ///< a file is there
     std::function<std::uintmax_t(const std::string&)> size; ///< its size in bytes, 0 when unknown
     std::function<bool(const std::string&)> isBlankDefault;  ///< one of the two blank default disks
+    std::function<bool(const std::string& machine)> fmPacRom; ///< openMSX finds the FM-PAC's ROM
 };
 
 /// The openMSX command line for one option line.
@@ -34,6 +36,7 @@ struct OpenMsxLaunch {
     std::vector<std::string> configuration; ///< the machine and the media, what -testconfig checks
     std::vector<std::string> commands;      ///< the settings, as "-command" "set …" pairs
     std::vector<std::string> notes;         ///< what the player should know although the game starts
+    std::vector<Said> said;                 ///< each choice left out or ignored
 
     /// The whole command line, without the program's own name.
     std::vector<std::string> arguments() const;
@@ -46,6 +49,7 @@ enum class Use {
     Cartridges, ///< the slots' mapper numbers, with each file's size and origin (translate)
     Media,      ///< a drive's or the tape's path
     Setting,    ///< openMSX settings, made by the row's `setting`
+    Items,      ///< item by item, as openMsxItems() says
 };
 
 /// One switch's meaning for openMSX.

@@ -121,8 +121,9 @@ std::string takeDriveMachine(const OptionLine& line, Machines& machines, const F
     const std::string type = line.has(switches::Msx1) ? "MSX1" : line.has(switches::Msx2Plus) ? "MSX2+" : "MSX2";
     machines.choose(type, line.value(switches::Frequency) == "60" ? 60 : 50, *taken);
     machines.knowDrive(*taken, true);
-    return "Machine: " + chosenName + " has no disk drive, so the disk runs on " + *taken + " (" +
-           machine->generation + " with a drive" + (machine->ownFolder ? ", one of your own machines" : "") + ").";
+    // The status line shows a said line up to its first full stop.
+    return "Disk runs on " + *taken + ": " + chosenName + " has no disk drive. " + *taken + " is an " +
+           machine->generation + " with a drive that can run here" + (machine->ownFolder ? ", one of your own machines" : "") + ".";
 }
 
 // An empty openMSX settings file in the temporary folder, removed with this object.
@@ -197,11 +198,30 @@ void OpenMsxBackend::translate()
                     fs::equivalent(path, disks / name, error))
                     return true;
             return false;
+        },
+        [](const std::string& machine) {
+            // openMSX looks for a ROM by its checksum in the player's system ROMs: asking it is the
+            // one sure way. Any other refusal is the check's to report.
+            const auto openmsx = findProgram("openmsx");
+            if (!openmsx)
+                return false;
+            const ScratchSettings settings;
+            const Finished probe = runCollecting(
+                *openmsx, {"-setting", settings.path(), "-testconfig", "-machine", machine, "-ext", "fmpac"});
+            return probe.status == 0 || fatalLines(probe.output).find("\"fmpac\" extension") == std::string::npos;
         }};
     m_machineNote = takeDriveMachine(line, machines, files, m_bridge.folder());
-    if (!m_machineNote.empty())
-        std::cerr << m_machineNote << "\n";
     m_launch = bridge::translate(line, machines, files, mappers);
+}
+
+std::vector<std::string> OpenMsxBackend::said() const
+{
+    std::vector<std::string> lines;
+    if (!m_machineNote.empty())
+        lines.push_back(std::string(SaidPrefix) + m_machineNote);
+    for (const Said& said : m_launch.said)
+        lines.push_back(std::string(SaidPrefix) + said.logLine());
+    return lines;
 }
 
 void OpenMsxBackend::check()
@@ -229,10 +249,10 @@ int OpenMsxBackend::run()
 {
     const auto arguments = m_launch.arguments();
     std::string text = "Starting: " + commandText(*m_openmsx, arguments);
-    if (!m_machineNote.empty())
-        text += "\n" + m_machineNote;
     for (const auto& note : m_launch.notes)
         text += "\nNote: " + note;
+    for (const auto& line : said())
+        text += "\n" + line;
     m_bridge.log(text);
     std::cerr << text << "\n";
     // What openMSX prints (its MIDI sequencer's complaints on every start, among others) goes to

@@ -19,6 +19,7 @@ public:
     void translate() override;
     std::vector<std::string> arguments() const override { return m_launch.arguments(); }
     std::vector<std::string> notes() const override { return m_launch.notes; }
+    std::vector<std::string> said() const override;
     void check() override;
     int run() override;
 

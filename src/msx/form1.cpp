@@ -1,6 +1,7 @@
 #include "msx/form1.h"
 
 #include "core/error.h"
+#include "options/launch_file.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "windows/tips_window.h"
@@ -28,7 +29,7 @@ TForm1::TForm1(Seams seams, const StartUp& startUp, SideForms sides)
               m_media, m_songs, *this),
       m_browser(*this, seams.files),
       m_settings(seams.files, m_paths),
-      m_running(seams.emulator, seams.launcher, *this, m_media)
+      m_running(seams.emulator, seams.launcher, *this, m_media, seams.files, m_paths.path({"emulator", BridgeLogName}))
 {
     FilterComboBox1.setItemIndex(0);
     BrMSX1.setEnabled(false);

@@ -5,6 +5,8 @@
 #include "core/tcl_word.h"
 #include "core/text.h"
 #include "media/media_places.h"
+#include "options/launch_file.h"
+#include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "platform/running_emulator.h"
 
@@ -13,6 +15,9 @@
 namespace fern {
 
 namespace {
+
+// The bridge's own lines at the log's start: the command line and a line per choice said.
+constexpr std::size_t BridgeLinesLimit = 64 * 1024;
 
 std::string withoutLineEnd(std::string text)
 {
@@ -68,8 +73,9 @@ std::string coverPictureName(std::string_view mediumname, const std::function<bo
 }
 
 RunningGame::RunningGame(RunningEmulator& emulator, ProcessLauncher& launcher, RunningControls& controls,
-                         const MediaPlaces& media)
-    : m_emulator(emulator), m_launcher(launcher), m_controls(controls), m_media(media)
+                         const MediaPlaces& media, const FileSystem& files, std::string bridgeLog)
+    : m_emulator(emulator), m_launcher(launcher), m_controls(controls), m_media(media), m_files(files),
+      m_bridgeLog(std::move(bridgeLog))
 {
     m_controls.runningWatch.onTimer = [this] { tick(1); };
     m_controls.runningWatch.onCatchUp = [this](long long ticks) { tick(ticks); };
@@ -116,8 +122,12 @@ void RunningGame::tick(long long ticks)
     if (run && !run->socket && run->searchTicksLeft > 0) {
         countDown(run->searchTicksLeft);
         run->socket = m_emulator.findSocket(run->pid);
-        if (run->socket)
+        if (run->socket) {
+            // The bridge wrote its log before it became the emulator, whose socket is there now.
+            // Its own lines come first; what openMSX prints follows them.
+            run->said = saidIn(m_files.readStart(m_bridgeLog, BridgeLinesLimit).value_or(""));
             askForDrive(*run);
+        }
     }
     follow();
 }
@@ -133,14 +143,6 @@ void RunningGame::askForDrive(Run& run)
             // The disk is not used: what runs is the cartridge, and the cover is taken for it.
             answered->noDrive = true;
             answered->medium = answered->cartridge;
-        } else if (reply.result == EmulatorReply::Result::Ok && answered->medium != answered->cartridge) {
-            // A disk game: the status line says which machine runs it.
-            m_emulator.send(*answered->socket, "machine_info config_name", [this, pid](const EmulatorReply& name) {
-                if (Run* named = runOf(pid); named && name.result == EmulatorReply::Result::Ok) {
-                    named->machine = withoutLineEnd(name.text);
-                    follow();
-                }
-            });
         }
         // A disk placed while the socket was not there yet goes in now.
         if (answered == current())
@@ -163,12 +165,17 @@ void RunningGame::follow()
         line = "Paused";
     } else if (run) {
         line = run->medium.empty() ? "Running" : "Running: " + run->medium;
+        std::vector<std::string> asides;
         if (run->cartridgeChanged)
-            line += " (cartridges change at the next start)";
+            asides.push_back("cartridges change at the next start");
         else if (run->noDrive)
-            line += " (no disk drive)";
-        else if (!run->machine.empty())
-            line += " on " + run->machine;
+            asides.push_back("no disk drive");
+        // One choice said keeps its reason; several name only what was left out or ignored, so the
+        // line fits beside the menu.
+        for (const std::string& said : run->said)
+            asides.push_back(run->said.size() == 1 ? said : said.substr(0, said.find(": ")));
+        for (std::size_t i = 0; i < asides.size(); ++i)
+            line += (i == 0 ? " (" : "; ") + asides[i] + (i + 1 == asides.size() ? ")" : "");
     }
     m_controls.runningLine.setCaption(line);
     const bool watching = (run && !run->socket && run->searchTicksLeft > 0) ||

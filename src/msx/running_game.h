@@ -14,6 +14,7 @@
 
 namespace fern {
 
+class FileSystem;
 class MediaPlaces;
 class ProcessLauncher;
 class RunningEmulator;
@@ -46,8 +47,10 @@ public:
     static constexpr int SocketSearchTicks = 200;
     static constexpr int StopTicks = 20;
 
+    /// `bridgeLog`: the log in which the bridge says, before the emulator starts, which of the
+    /// player's choices the launch leaves out; the status line shows them once the game answers.
     RunningGame(RunningEmulator& emulator, ProcessLauncher& launcher, RunningControls& controls,
-                const MediaPlaces& media);
+                const MediaPlaces& media, const FileSystem& files, std::string bridgeLog);
 
     /// The launch started process `pid` with the media as they are now; it becomes the game that
     /// the commands address.
@@ -77,11 +80,10 @@ private:
         bool paused = false;
         bool cartridgeChanged = false;
         bool noDrive = false;
-        /// The machine a disk game runs on, as openMSX names it: the bridge may have taken
-        /// another than the machine file's, one with a drive.
-        std::string machine;
         /// The player was told that a disk cannot go into it.
         bool noDriveTold = false;
+        /// The choices the bridge left out or ignored, as the status line shows them.
+        std::vector<std::string> said;
     };
 
     void tick(long long ticks);
@@ -103,6 +105,8 @@ private:
     ProcessLauncher& m_launcher;
     RunningControls& m_controls;
     const MediaPlaces& m_media;
+    const FileSystem& m_files;
+    std::string m_bridgeLog;
     std::vector<Run> m_runs;
 };
 

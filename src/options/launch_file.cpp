@@ -1,5 +1,7 @@
 #include "options/launch_file.h"
 
+#include <algorithm>
+
 namespace fern {
 
 namespace {
@@ -31,6 +33,21 @@ std::string launchFileText(const LaunchFacts& facts)
     return "{\n  \"optionLine\": " + hex(facts.optionLine) + ",\n  \"slot1\": " + slot(facts.slot1) +
            ",\n  \"slot2\": " + slot(facts.slot2) + ",\n  \"diskA\": " + hex(facts.diskA) +
            ",\n  \"diskB\": " + hex(facts.diskB) + ",\n  \"tape\": " + hex(facts.tape) + "\n}\n";
+}
+
+std::vector<std::string> saidIn(std::string_view text)
+{
+    std::vector<std::string> said;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        std::string_view line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (!line.starts_with(SaidPrefix))
+            continue;
+        line.remove_prefix(SaidPrefix.size());
+        said.emplace_back(line.substr(0, line.find(". ")));
+    }
+    return said;
 }
 
 } // namespace fern

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fern {
 
@@ -20,6 +21,14 @@ enum class MapperFrom {
 
 /// The launch file's name in the emulator folder.
 inline constexpr const char* LaunchFileName = "launch.json";
+
+/// The bridge's log in the emulator folder, rewritten at each launch before the emulator runs.
+inline constexpr const char* BridgeLogName = "bridge.log";
+/// What begins a line of the bridge's log that says a choice the launch left out or ignored:
+/// "Said: SCC left out: both slots hold cartridges. The machine has …".
+inline constexpr std::string_view SaidPrefix = "Said: ";
+/// The said lines of a bridge log's `text`, each up to its first ". ": the status line's words.
+std::vector<std::string> saidIn(std::string_view text);
 
 /// What one launch holds, paths as the file system's bytes.
 struct LaunchFacts {

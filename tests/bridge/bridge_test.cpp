@@ -3,6 +3,7 @@
 // and its option-line split on its own.
 #include "bridge/bridge.h"
 #include "bridge/launch_file_reader.h"
+#include "bridge/openmsx_items.h"
 #include "bridge/option_line.h"
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -124,9 +126,12 @@ TEST_F(Bridge, TranslatesTheOptionLineIntoOpenMsxArguments)
              " -msx1 -rom 2,5 -cpuspeed 150 -sq 3 -video 2 -fmpac 3 -scc 1 -ifreq 60 -ram 32 -vram 16 -sprite 1 "
              "-adjust 3 -chipset 2 -modeswitch 1 -sync 1 -sound 3 -tape msx.cas -verbose 0",
          "",
-         "-machine\nC-BIOS_MSX1_BR\n-carta\n{G}Knight Mare.rom\n-romtype\n2\n" + settingsWith +
-             "-command\nset z80_freq_locked off\n-command\nset z80_freq 5369317\n-command\nset master_volume 67\n"
-             "-command\nset limitsprites on\n"},
+         "-machine\nC-BIOS_MSX1_BR\n-carta\n{G}Knight Mare.rom\n-romtype\n2\n-extb\nslotexpander\n-ext\nram512k\n"
+         "-ext\nscc\n" +
+             settingsWith +
+             "-command\nset z80_freq_locked off\n-command\nset z80_freq 5369317\n-command\nset resampler blip\n"
+             "-command\nset master_volume 67\n-command\nset scale_factor 2\n-command\nset limitsprites on\n"
+             "-command\nset maxframeskip 0\n"},
         {"both slots with blanks, -1 mappers, drive B ending in a blank",
          "{G}Knight Mare.rom {G}B side.ROM -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk  -msx2+ -rom -1,-1 "
          "-volume 0 -tape msx.cas -verbose 0",
@@ -192,7 +197,7 @@ TEST_F(Bridge, ADiskGameFindsAMachineWithADriveThatCanRun)
     EXPECT_EQ(bridge({optionFile(line)}, path.c_str()).status, 0);
     const std::string log = slurp(app / "emulator" / "bridge.log");
     EXPECT_NE(log.find(std::string(" -machine ") + test::DriveMachine + " -diska "), std::string::npos) << log;
-    EXPECT_NE(log.find(std::string("Machine: C-BIOS_MSX2 has no disk drive, so the disk runs on ") + test::DriveMachine),
+    EXPECT_NE(log.find(std::string("\nSaid: Disk runs on ") + test::DriveMachine + ": C-BIOS_MSX2 has no disk drive. "),
               std::string::npos)
         << log;
 }
@@ -433,6 +438,68 @@ TEST_F(Bridge, OpenMsxRunsOurFirstGameHeadlessAndEndsByItself)
     EXPECT_EQ(outcome.output.find("openMSX on"), std::string::npos) << "nor to the terminal";
     std::cout << "openMSX checked the configuration, started, ran 5 emulated seconds and ended in " << took.count()
               << " ms\n";
+}
+
+TEST_F(Bridge, OpenMsxStartsACartridgeWithMemoryAndSccBehindTheExpanderAndTakesEverySetting)
+{
+    const auto openmsx = findProgram("openmsx");
+    ASSERT_TRUE(openmsx) << "openMSX is needed: apt-get install openmsx cbios";
+    fs::copy_file(FIRST_GAME, games / "first game.rom");
+    const std::string line = optionFile("{G}first game.rom -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -msx1 "
+                                        "-rom 0,0 -sq 1 -video 3 -fmpac 1 -scc 1 -ram 32 -sprite 1 -sync 1 -sound 0 "
+                                        "-tape msx.cas -verbose 0");
+    // The settings this launch makes, as "name value".
+    std::vector<std::string> made;
+    std::istringstream arguments(bridge({"--dry-run", line}).output);
+    for (std::string word; std::getline(arguments, word);)
+        if (word.starts_with("set "))
+            made.push_back(word.substr(4));
+    ASSERT_FALSE(made.empty());
+
+    // Two emulated seconds after the start, openMSX writes its extensions, its devices, each of
+    // these settings as it reads it, and whether it takes every setting any item makes.
+    const fs::path report = root / "report", probe = root / "probe.tcl";
+    std::string tcl = "set f [open {" + report.string() + "} w]\nputs $f \"extensions: [list_extensions]\"\n"
+                      "puts $f \"devices: [machine_info device]\"\n";
+    for (const std::string& setting : made)
+        tcl += "puts $f \"" + setting.substr(0, setting.find(' ')) + " [set " + setting.substr(0, setting.find(' ')) +
+               "]\"\n";
+    for (const bridge::ItemMeaning& item : bridge::openMsxItems())
+        for (const std::string_view setting : item.settings)
+            tcl += "if {[catch {set " + std::string(setting) + "} e]} {puts $f \"refused: " + std::string(setting) +
+                   ": $e\"}\n";
+    write(probe, tcl + "close $f\nexit\n");
+    write(root / "bin" / "openmsx", "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) exec '" + *openmsx +
+                                        "' \"$@\";; esac\nexec '" + *openmsx +
+                                        "' \"$@\" -command 'set renderer none' -command 'set throttle off' "
+                                        "-command 'after time 2 {source {" +
+                                        probe.string() + "}}'\n");
+    fs::permissions(root / "bin" / "openmsx", fs::perms(0755));
+    const std::string path = (root / "bin").string() + ":" + std::getenv("PATH");
+
+    const Outcome outcome = bridge({line}, path.c_str());
+    const std::string log = slurp(app / "emulator" / "bridge.log");
+    ASSERT_EQ(outcome.status, 0) << log;
+    std::istringstream lines(slurp(report));
+    std::string extensions, devices;
+    std::getline(lines, extensions);
+    std::getline(lines, devices);
+    EXPECT_TRUE(extensions.ends_with(" slotexpander ram512k scc")) << extensions;
+    for (const char* device : {"{512k External RAM}", "{Empty Konami SCC Cartridge}"})
+        EXPECT_NE(devices.find(device), std::string::npos) << devices;
+    for (const std::string& setting : made) {
+        std::string readBack;
+        std::getline(lines, readBack);
+        const std::string name = setting.substr(0, setting.find(' ')), value = setting.substr(name.size() + 1);
+        const std::string expected = value == "on" ? "true" : value == "off" ? "false" : value;
+        // openMSX writes a real number with its fraction: 256.0.
+        EXPECT_TRUE(readBack == name + " " + expected || readBack == name + " " + expected + ".0")
+            << readBack << " after set " << setting;
+    }
+    const std::string refused{std::istreambuf_iterator<char>(lines), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(refused, "");
+    // This machine has no FM-PAC ROM (it is not free): the FM-PAC is left out, and said.
+    EXPECT_NE(log.find("\nSaid: FM-PAC left out: openMSX has no FM-PAC ROM. "), std::string::npos) << log;
 }
 
 TEST_F(Bridge, TheLauncherRunsADosProgramThroughDosBoxOnLinksToThePlayersFiles)

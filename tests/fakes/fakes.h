@@ -153,11 +153,6 @@ public:
             done(EmulatorReply{EmulatorReply::Result::Ok, driveCommand});
             return;
         }
-        // So is the machine's name, asked for a disk game.
-        if (command == "machine_info config_name") {
-            done(EmulatorReply{machine.empty() ? EmulatorReply::Result::Refused : EmulatorReply::Result::Ok, machine});
-            return;
-        }
         sent.push_back({socket, command});
         waiting.push_back(std::move(done));
     }
@@ -174,8 +169,6 @@ public:
     std::map<int, std::string> sockets; ///< by process id
     /// openMSX's answer to whether its machine has drive A: empty for a machine without drives.
     std::string driveCommand = "diska";
-    /// openMSX's name for its machine; empty: the question is refused.
-    std::string machine;
     std::vector<Sent> sent;
     std::deque<Done> waiting;
     mutable int searches = 0;

@@ -186,16 +186,34 @@ TEST_F(RunningGameTest, AMachineWithoutADiskDriveIsNamedOnceAndGetsNoMoreDisks)
     EXPECT_EQ(emulator.sent.size(), 1u);
 }
 
+TEST_F(RunningGameTest, WhatTheBridgeLeftOutShowsInTheStatusLineOnceTheGameAnswers)
+{
+    files.addFile(path("emulator/bridge.log"),
+                  "Starting: /usr/bin/openmsx -machine C-BIOS_MSX2 -carta /GAMES/ZANAC.ROM\n"
+                  "Said: SCC left out: both slots hold cartridges. The machine has two cartridge slots\n"
+                  "Said: PC sound card ignored: openMSX plays through the desktop's sound. You chose \"Adlib\" (-sound 2)\n"
+                  "openMSX's own words. Said: nothing\n");
+    started();
+    form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+    form->startknop.click();
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM") << "the log may be an older launch's";
+    emulator.sockets[4001] = "/run/socket.4001";
+    tick();
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (SCC left out; PC sound card ignored)");
+
+    files.addFile(path("emulator/bridge.log"), "Said: SCC left out: both slots hold cartridges. The machine has two\n");
+    form->startknop.click();
+    emulator.sockets[4002] = "/run/socket.4002";
+    tick();
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (SCC left out: both slots hold cartridges)");
+}
+
 TEST_F(RunningGameTest, OnAMachineWithoutADriveTheStatusNamesTheCartridgeThatRunsAndItsCover)
 {
-    // With a drive, the machine openMSX names for the disk game: the bridge may have taken another.
-    struct Case { const char* drive; const char* machine; const char* line; };
-    for (const Case& c : {Case{"diska", "", "Running: My Disk[1].dsk"},
-                          Case{"diska", "Fern_Drive_MSX2\n", "Running: My Disk[1].dsk on Fern_Drive_MSX2"},
-                          Case{"", "C-BIOS_MSX2", "Running: ZANAC.ROM (no disk drive)"}}) {
-        SCOPED_TRACE(c.line);
+    struct Case { const char* drive; const char* line; };
+    for (const Case& c : {Case{"diska", "Running: My Disk[1].dsk"}, Case{"", "Running: ZANAC.ROM (no disk drive)"}}) {
+        SCOPED_TRACE(c.drive);
         emulator.driveCommand = c.drive;
-        emulator.machine = c.machine;
         started();
         form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
         form->dropFile(DropTarget::DriveA, "/GAMES/My Disk[1].dsk");

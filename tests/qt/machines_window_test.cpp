@@ -126,7 +126,8 @@ TEST_F(MachinesWindow, EscapeClosesItWhileItTests)
     MachinesView view((root / "emulator").string() + "/", (root / "openmsx").string());
     view.show();
     view.startTesting();
-    QTest::qWait(100);
+    // Once openMSX (the stand-in that hangs) is being asked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slurp(root / "pids").empty(); }, 20000));
     EXPECT_TRUE(view.busy());
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(view.isVisible());
