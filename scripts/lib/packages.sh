@@ -2,10 +2,11 @@
 # Sourced by scripts/run and scripts/test.
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libfluidsynth-dev timgm6mb-soundfont pasmo
-                librsvg2-bin pxlib-dev libfontconfig-dev libarchive-dev libutf8proc-dev)
+                librsvg2-bin pxlib-dev libfontconfig-dev libarchive-dev libutf8proc-dev libxml2-dev)
 # The emulators the launcher starts through its bridge: openMSX with the free C-BIOS machines, and
 # DOSBox for a player's own DOS emulator; pxlib reads an old Paradox game table.
-# libarchive reads zipped and gzipped games; utf8proc folds letter case and accents for search.
+# libarchive reads zipped and gzipped games; utf8proc folds letter case and accents for search;
+# libxml2 reads openMSX's machine descriptions as forgivingly as openMSX does.
 RUN_PACKAGES=(openmsx cbios dosbox pxlib1)
 # nasm builds the tests' own small DOS program; tclsh reads file names as openMSX's Tcl does; the
 # desktop tools check the installed copy's files.

@@ -11,6 +11,7 @@
 #include "platform/native/data_folder.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
+#include "platform/native/find_program.h"
 #include "platform/native/fluid_midi_player.h"
 #include "platform/native/paradox_import.h"
 #include "platform/native/qt_dialogs.h"
@@ -22,6 +23,8 @@
 #include "qt/about_view.h"
 #include "qt/cpu_info_view.h"
 #include "qt/look.h"
+#include "qt/machines_view.h"
+#include "machines/disk_advice.h"
 #include "qt/main_window.h"
 #include "qt/midi_player_view.h"
 #include "qt/reader_view.h"
@@ -210,6 +213,23 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<TipsView, TForm5> tipsView(tips, tips.Form5, gate);
     LazyView<MidiPlayerView, TForm6> midiPlayerView(midiPlayer, midiPlayer.Form6, gate);
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
+
+    form.setDiskAdvice([folder = paths.path({"emulator", ""}), openmsx = findProgram("openmsx").value_or("")](
+                           const std::string& type, int frequency) {
+        return machines::diskAdvice(folder, type, frequency, openmsx);
+    });
+    // The Machines window is made when first asked for, and asks openMSX each time it is opened.
+    std::unique_ptr<MachinesView> machinesView;
+    form.setMachinesWindow([&] {
+        if (!machinesView)
+            machinesView = std::make_unique<MachinesView>(paths.path({"emulator", ""}), findProgram("openmsx").value_or(""),
+                                                          &mainView);
+        machinesView->show();
+        machinesView->raise();
+        machinesView->activateWindow();
+        if (!machinesView->busy())
+            machinesView->startTesting();
+    });
 
     form.window.show();
     // The synthesizer, its soundfont and the audio output are made ready only once the window has

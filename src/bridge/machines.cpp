@@ -1,7 +1,6 @@
 #include "bridge/machines.h"
 
-#include <sstream>
-#include <stdexcept>
+#include "machines/machine_choice.h"
 
 namespace fern::bridge {
 
@@ -14,29 +13,24 @@ Machines::Machines()
 
 void Machines::read(const std::string& text)
 {
-    std::istringstream lines(text);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream words(line);
-        std::string type, frequency, machine, more;
-        if (!(words >> type) || type.front() == '#')
-            continue;
-        words >> frequency >> machine >> more;
-        const bool known = m_machines.count({type, 50}) != 0 && (frequency == "50Hz" || frequency == "60Hz");
-        if (!known || machine.empty() || !more.empty())
-            throw std::runtime_error("line " + std::to_string(number) + " (\"" + line +
-                                     "\") is not TYPE FREQUENCY MACHINE, with TYPE MSX1, MSX2 or MSX2+ "
-                                     "and FREQUENCY 50Hz or 60Hz");
-        m_machines[{type, frequency == "60Hz" ? 60 : 50}] = machine;
-    }
+    for (const machines::Row& row : machines::readRows(text))
+        m_machines[{row.type, row.frequency}] = row.machine;
 }
 
 const std::string& Machines::machine(const std::string& type, int frequency) const
 {
     return m_machines.at({type, frequency});
+}
+
+void Machines::choose(const std::string& type, int frequency, std::string machine)
+{
+    m_machines[{type, frequency}] = std::move(machine);
+}
+
+bool Machines::hasDrive(const std::string& machine) const
+{
+    const auto known = m_drives.find(machine);
+    return known != m_drives.end() ? known->second : !isCBios(machine);
 }
 
 bool isCBios(const std::string& machine)

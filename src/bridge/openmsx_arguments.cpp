@@ -130,13 +130,14 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
     for (auto place : {PathValue::Place::DiskA, PathValue::Place::DiskB})
         if (const PathValue* drive = line.at(place); drive && !files.isBlankDefault(drive->path))
             games.push_back(drive);
-    if (isCBios(launch.machine)) {
+    if (!machines.hasDrive(launch.machine)) {
         for (const PathValue* game : games) {
             const std::string reason = "The disk image " + game->path + " needs a machine with a disk drive, which " +
                                        launch.machine +
-                                       " does not have. Disk games need real MSX system ROMs (in "
-                                       "~/.openMSX/share/systemroms) and an openMSX machine with a disk drive "
-                                       "named in emulator/machines.txt.";
+                                       " does not have, and no machine with a drive can run here. Disk games need "
+                                       "real MSX system ROMs, your own: add them in the launcher's Emulator > "
+                                       "Machines window (openMSX looks in ~/.openMSX/share/systemroms) and choose "
+                                       "a machine with a drive there.";
             if (!slot1 && !slot2)
                 throw Failure(reason);
             launch.notes.push_back(reason + " The cartridge starts without the disk.");

@@ -4,6 +4,9 @@
 #include "bridge/machines.h"
 #include "bridge/option_line.h"
 #include "bridge/processes.h"
+#include "machines/machine_tests.h"
+#include "machines/openmsx_places.h"
+#include "options/switches.h"
 #include "platform/native/find_program.h"
 #include "platform/regular_file.h"
 
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,30 +55,84 @@ std::string hintFor(const std::string& fatal, const std::string& machine)
         return isCBios(machine) ? "The C-BIOS machines come with Debian's cbios package: sudo apt-get install cbios"
                                 : "The machine " + machine +
                                       " needs the system ROMs of the real machine in ~/.openMSX/share/systemroms; "
-                                      "or name another machine in emulator/machines.txt.";
+                                      "or choose another machine in the launcher's Emulator > Machines window.";
     if (fatal.find("machine") != std::string::npos && fatal.find("not found") != std::string::npos)
         return "openMSX has no machine " + machine +
                ": name one of those in /usr/share/openmsx/machines in emulator/machines.txt.";
     return "";
 }
 
+// A disk game must not wait long for the machines to be asked: tests start within this time.
+constexpr auto DriveSearchTime = std::chrono::seconds(3);
+constexpr auto DriveTestTime = std::chrono::seconds(2);
+
+// When a drive holds a player's disk and the chosen machine has no drive, takes a machine with a
+// drive that can run: of the kept answers first, else asking openMSX about that generation's
+// machines with a drive and then those above, all within a few seconds. Returns what it did, for
+// the log; nothing when the chosen machine serves. A machine without a drive stays when none can.
+std::string takeDriveMachine(const OptionLine& line, Machines& machines, const Files& files, const std::string& folder)
+{
+    bool diskGame = false;
+    for (auto place : {PathValue::Place::DiskA, PathValue::Place::DiskB})
+        if (const PathValue* drive = line.at(place); drive && !files.isBlankDefault(drive->path) && files.exists(drive->path))
+            diskGame = true;
+    if (!diskGame)
+        return "";
+    const std::string chosenName = machineFor(line, machines);
+    const std::vector<machines::MachineFile> all = machines::listMachines(machines::machineFolders());
+    const auto chosen = std::find_if(all.begin(), all.end(), [&](const auto& m) { return m.name == chosenName; });
+    // A machine openMSX does not list is left to openMSX, which names what is wrong.
+    if (chosen == all.end() || !chosen->problem.empty())
+        return "";
+    machines.knowDrive(chosenName, chosen->hasDrive);
+    const auto program = findProgram("openmsx");
+    if (chosen->hasDrive || !program)
+        return "";
+    const std::string answersFile = folder + machines::AnswersFileName;
+    const std::string fingerprint = machines::currentFingerprint(*program);
+    std::map<std::string, machines::Answer> answers;
+    if (auto kept = machines::readAnswers(answersFile, fingerprint))
+        answers = std::move(kept->answers);
+    auto taken = machines::driveMachineFor(*chosen, all, answers);
+    // Generation by generation from the chosen one's, the player's own machines first: the first
+    // generation with a machine that can run ends the search.
+    const auto searchEnd = std::chrono::steady_clock::now() + DriveSearchTime;
+    for (int rank = machines::generationRank(chosen->generation);
+         !taken && rank < static_cast<int>(std::size(machines::Generations)); ++rank) {
+        for (bool own : {true, false}) {
+            std::vector<std::string> names;
+            for (const auto& machine : all)
+                if (machine.hasDrive && machine.problem.empty() && machine.ownFolder == own &&
+                    machines::generationRank(machine.generation) == rank && !answers.count(machine.name))
+                    names.push_back(machine.name);
+            machines::TestRun run{*program, machines::testsAtOnce(),
+                                  DriveTestTime, searchEnd};
+            const auto tested = machines::testMachines(names, run);
+            if (!tested.empty())
+                machines::keepAnswers(answersFile, fingerprint, tested);
+            answers.insert(tested.begin(), tested.end());
+            if ((taken = machines::driveMachineFor(*chosen, all, answers)))
+                break;
+        }
+    }
+    if (!taken)
+        return "";
+    const auto machine = std::find_if(all.begin(), all.end(), [&](const auto& m) { return m.name == *taken; });
+    const std::string type = line.has(switches::Msx1) ? "MSX1" : line.has(switches::Msx2Plus) ? "MSX2+" : "MSX2";
+    machines.choose(type, line.value(switches::Frequency) == "60" ? 60 : 50, *taken);
+    machines.knowDrive(*taken, true);
+    // The status line shows a said line up to its first full stop.
+    return "Disk runs on " + *taken + ": " + chosenName + " has no disk drive. " + *taken + " is an " +
+           machine->generation + " with a drive that can run here" + (machine->ownFolder ? ", one of your own machines" : "") + ".";
+}
+
 // An empty openMSX settings file in the temporary folder, removed with this object.
 class ScratchSettings {
 public:
-    ScratchSettings()
+    ScratchSettings() : m_path(machines::scratchSettings())
     {
-        const char* tmp = std::getenv("TMPDIR");
-        m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fern-openmsx-settings-XXXXXX";
-        const int file = ::mkstemp(m_path.data());
-        if (file < 0)
-            throw Failure("Cannot make a scratch settings file for openMSX (" + m_path + "): " + std::strerror(errno));
-        const std::string empty = "<!DOCTYPE settings SYSTEM 'settings.dtd'>\n<settings><settings/></settings>\n";
-        const bool written = ::write(file, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
-        ::close(file);
-        if (!written) {
-            ::unlink(m_path.c_str());
-            throw Failure("Cannot write a scratch settings file for openMSX (" + m_path + ")");
-        }
+        if (m_path.empty())
+            throw Failure(std::string("Cannot make a scratch settings file for openMSX: ") + std::strerror(errno));
     }
     ~ScratchSettings() { ::unlink(m_path.c_str()); }
     ScratchSettings(const ScratchSettings&) = delete;
@@ -152,12 +210,15 @@ void OpenMsxBackend::translate()
                 *openmsx, {"-setting", settings.path(), "-testconfig", "-machine", machine, "-ext", "fmpac"});
             return probe.status == 0 || fatalLines(probe.output).find("\"fmpac\" extension") == std::string::npos;
         }};
+    m_machineNote = takeDriveMachine(line, machines, files, m_bridge.folder());
     m_launch = bridge::translate(line, machines, files, mappers);
 }
 
 std::vector<std::string> OpenMsxBackend::said() const
 {
     std::vector<std::string> lines;
+    if (!m_machineNote.empty())
+        lines.push_back(std::string(SaidPrefix) + m_machineNote);
     for (const Said& said : m_launch.said)
         lines.push_back(std::string(SaidPrefix) + said.logLine());
     return lines;

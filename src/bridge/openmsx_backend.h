@@ -28,6 +28,8 @@ private:
     std::string m_optionFile;
     OpenMsxLaunch m_launch;
     std::optional<std::string> m_openmsx;
+    /// The machine taken in place of the chosen one, for the log; empty when none was.
+    std::string m_machineNote;
 };
 
 } // namespace fern::bridge

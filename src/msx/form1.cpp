@@ -163,6 +163,10 @@ void TForm1::wireHandlers()
     autoDetectType.onClick = [this] { autoDetectTypeClick(); };
     fMSX1.onClick = [this] { fMSX1Click(); };
     BrMSX1.onClick = [this] { BrMSX1Click(); };
+    machinesWindow.onClick = [this] {
+        if (m_openMachines)
+            m_openMachines();
+    };
     DownloadROMPAK1.onClick = [this] { DownloadROMPAK1Click(); };
     Downloademulator1.onClick = [this] { Downloademulator1Click(); };
     Downloadgames1.onClick = [this] { Downloadgames1Click(); };

@@ -139,8 +139,15 @@ public:
     /// its path, its name on the label and as the current medium, the cartridge identified. The
     /// game lookup is the caller's.
     void placeCartridge(const std::string& path, const std::string& name);
-    /// The same for a disk in drive A, which is not identified.
+    /// The same for a disk in drive A, which is not identified; the Brain box's line says what the
+    /// disk will run on when the chosen machine has no drive (setDiskAdvice).
     void placeDisk(const std::string& path, const std::string& name);
+    /// What a disk game runs on, for the machine type ("MSX1", "MSX2", "MSX2+") and frequency the
+    /// options give: a line for the Brain box, empty when the chosen machine has a drive.
+    using DiskAdvice = std::function<std::string(const std::string& type, int frequency)>;
+    void setDiskAdvice(DiskAdvice advice) { m_diskAdvice = std::move(advice); }
+    /// What Emulator > Machines… opens: the Machines window, which the composition root makes.
+    void setMachinesWindow(std::function<void()> open) { m_openMachines = std::move(open); }
     /// Whether `path` (the file system's bytes) would be taken when dropped on `target`: a
     /// regular file, *.rom on a slot, *.dsk on a drive, either on the rest of the window.
     bool acceptsDrop(DropTarget target, const std::string& path) const;
@@ -278,6 +285,10 @@ private:
     RunningGame m_running;
     /// The line linecreate showed last.
     std::string m_builtLine;
+    DiskAdvice m_diskAdvice;
+    std::function<void()> m_openMachines;
+    /// Says in the Brain box what a disk just put in a drive will run on.
+    void adviseDisk();
 };
 
 } // namespace fern

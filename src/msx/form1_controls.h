@@ -103,6 +103,8 @@ struct MenuControls : ControlGroup {
     MenuItem fMSX1{*this, "fMSX1", "&fMSX"};
     /// Chooses BrMSX as the emulator (disabled).
     MenuItem BrMSX1{*this, "BrMSX1", "BrMSX"};
+    /// Opens the Machines window: which openMSX machines can run here, and the machine file's choice.
+    MenuItem machinesWindow{*this, "machinesWindow", "&Machines…"};
     // Download
     MenuItem DownloadROMPAK1{*this, "DownloadROMPAK1", "&Download ROMPAK"};
     MenuItem Downloademulator1{*this, "Downloademulator1", "D&ownload emulator"};

@@ -53,6 +53,19 @@ void TForm1::placeCartridge(const std::string& path, const std::string& name)
 void TForm1::placeDisk(const std::string& path, const std::string& name)
 {
     m_media.placeDisk(path, name);
+    adviseDisk();
+}
+
+void TForm1::adviseDisk()
+{
+    if (!m_diskAdvice)
+        return;
+    // As the command line names the machine: MSX2 without a choice, 60 Hz unless "50Hz" is chosen.
+    const int machine = computer.itemIndex();
+    const std::string type = machine == 0 ? "MSX1" : machine == 2 ? "MSX2+" : "MSX2";
+    const std::string line = m_diskAdvice(type, freq.itemIndex() == 0 ? 50 : 60);
+    if (!line.empty())
+        softwareLine.setCaption(line);
 }
 
 void TForm1::Clear1Click()
@@ -127,6 +140,7 @@ void TForm1::dropFile(DropTarget target, const std::string& path)
         break;
     case DropTarget::DriveB:
         m_media.placeInDriveB(path, name);
+        adviseDisk();
         break;
     case DropTarget::Window:
         break;

@@ -29,7 +29,8 @@ std::string withoutLineEnd(std::string text)
 Error noDriveFor(const std::string& disk)
 {
     return Error("The running game's machine has no disk drive, so " + fileNameOf(disk) +
-                 " cannot go into it. Disk games need a machine with a disk drive, named in emulator/machines.txt.");
+                 " cannot go into it. Disk games need a machine with a disk drive, named in emulator/machines.txt "
+                 "(Emulator > Machines…).");
 }
 
 // A failed command ends the handler with the error box: openMSX's own words for a refusal, as

@@ -41,7 +41,7 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
           {&form.undoDelete, false, QKeySequence::Undo},
           {&form.useDetectedType},
           {&form.autoDetectType, true}}},
-        {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}}},
+        {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}, {&form.machinesWindow}}},
         {"&Running game", {{&form.stopGame}, {&form.pauseGame, true}, {&form.resetGame}, {&form.takeCover}}},
         {"&Download", {{&form.DownloadROMPAK1}, {&form.Downloademulator1}, {&form.Downloadgames1}}},
         {"Onl&ine",

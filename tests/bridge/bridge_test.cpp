@@ -8,6 +8,7 @@
 #include "platform/native/find_program.h"
 #include "platform/native/posix_process_launcher.h"
 
+#include "drive_machine_home.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,45 @@ TEST_F(Bridge, TranslatesTheOptionLineIntoOpenMsxArguments)
         EXPECT_EQ(outcome.status, 0) << c.name;
         EXPECT_EQ(outcome.output, fill(c.arguments)) << c.name;
     }
+}
+
+// A disk game with the C-BIOS MSX2 chosen, which has no drive, runs on the test home's machine
+// with one: found by asking openMSX, then from the kept answers without asking.
+TEST_F(Bridge, ADiskGameFindsAMachineWithADriveThatCanRun)
+{
+    test::writeDriveMachine(root / "openmsx home");
+    write(games / "Disk Game.dsk", std::string(737280, '\0'));
+    const std::string line = " -diska {G}Disk Game.dsk -diskb {A}disks/driveb.dsk -rom 0,0 -tape msx.cas -verbose 0";
+    const fs::path answers = app / "emulator" / "machines-tested.txt";
+    for (const char* kept : {"without kept answers", "from the kept answers"}) {
+        const auto before = fs::exists(answers) ? fs::last_write_time(answers) : fs::file_time_type{};
+        const Outcome outcome = bridge({"--dry-run", optionFile(line)});
+        EXPECT_EQ(outcome.status, 0) << kept;
+        EXPECT_EQ(outcome.output, fill(std::string("-machine\n") + test::DriveMachine + "\n-diska\n{G}Disk Game.dsk\n" +
+                                       settingsWith + "-command\nset master_volume 67\n-command\nset limitsprites off\n"))
+            << kept;
+        ASSERT_TRUE(fs::exists(answers)) << kept;
+        if (kept == std::string("from the kept answers")) {
+            EXPECT_EQ(fs::last_write_time(answers), before) << "openMSX was asked again";
+        }
+    }
+    EXPECT_NE(slurp(answers).find(std::string("yes\t") + test::DriveMachine + "\n"), std::string::npos);
+
+    // And for real: openMSX starts the disk on that machine, drawing nothing, for two emulated seconds.
+    const auto openmsx = findProgram("openmsx");
+    ASSERT_TRUE(openmsx);
+    write(root / "bin" / "openmsx", "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) exec '" + *openmsx +
+                                        "' \"$@\";; esac\nexec '" + *openmsx +
+                                        "' \"$@\" -command 'set renderer none' -command 'set throttle off' "
+                                        "-command 'after time 2 exit'\n");
+    fs::permissions(root / "bin" / "openmsx", fs::perms(0755));
+    const std::string path = (root / "bin").string() + ":" + std::getenv("PATH");
+    EXPECT_EQ(bridge({optionFile(line)}, path.c_str()).status, 0);
+    const std::string log = slurp(app / "emulator" / "bridge.log");
+    EXPECT_NE(log.find(std::string(" -machine ") + test::DriveMachine + " -diska "), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("\nSaid: Disk runs on ") + test::DriveMachine + ": C-BIOS_MSX2 has no disk drive. "),
+              std::string::npos)
+        << log;
 }
 
 std::string hex(const std::string& bytes)

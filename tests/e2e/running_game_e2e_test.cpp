@@ -157,7 +157,7 @@ TEST_F(RunningGameEndToEnd, TheCoverComesFromTheTitleScreenADiskFindsNoDriveAndS
     EXPECT_EQ(dialogs.errors(),
               std::vector<std::string>{"The running game's machine has no disk drive, so second disk.dsk cannot go "
                                        "into it. Disk games need a machine with a disk drive, named in "
-                                       "emulator/machines.txt."});
+                                       "emulator/machines.txt (Emulator > Machines…)."});
     SqliteGameTable table;
     table.open((app / "MSXDATA" / "gamedata.db").string());
     EXPECT_EQ(table.field(Field::Imagename), "ferntitle.bmp");

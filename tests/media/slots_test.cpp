@@ -198,3 +198,43 @@ TEST_F(Drops, ACartridgeDroppedOnSlotOneIsIdentifiedAsAPickedOneIs)
 
 } // namespace
 } // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+class DiskAdvice : public FormFixture {};
+
+// A disk put in either drive has the Brain box say what it runs on, for the machine the options
+// name as the command line does; a disk in a drive of a machine that has one says nothing new.
+TEST_F(DiskAdvice, ADiskInADriveSaysInTheBrainBoxWhatItRunsOn)
+{
+    const std::string disk = "/media/d/MORE/disk.dsk";
+    files.addFile(disk);
+    struct Case {
+        DropTarget target;
+        int computer, freq;
+        const char* asked; // the type and frequency the advice was asked for
+    };
+    const Case cases[] = {{DropTarget::DriveA, 1, 0, "MSX2 50"}, {DropTarget::DriveB, 0, 1, "MSX1 60"},
+                          {DropTarget::Window, 2, -1, "MSX2+ 60"}, {DropTarget::DriveA, -1, 0, "MSX2 50"}};
+    for (const Case& c : cases) {
+        started();
+        std::string asked;
+        form->setDiskAdvice([&asked](const std::string& type, int frequency) {
+            asked = type + " " + std::to_string(frequency);
+            return "Disk game: runs on " + asked;
+        });
+        form->computer.setItemIndex(c.computer);
+        form->freq.setItemIndex(c.freq);
+        form->dropFile(c.target, disk);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(form->softwareLine.caption(), std::string("Disk game: runs on ") + c.asked);
+    }
+    form->softwareLine.setCaption("the cartridge's line");
+    form->setDiskAdvice([](const std::string&, int) { return std::string(); });
+    form->dropFile(DropTarget::DriveA, disk);
+    EXPECT_EQ(form->softwareLine.caption(), "the cartridge's line");
+}
+
+} // namespace
+} // namespace fern::test

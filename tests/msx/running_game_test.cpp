@@ -180,7 +180,7 @@ TEST_F(RunningGameTest, AMachineWithoutADiskDriveIsNamedOnceAndGetsNoMoreDisks)
     EXPECT_EQ(dialogs.errors(),
               std::vector<std::string>{"The running game's machine has no disk drive, so My Disk[1].dsk cannot go "
                                        "into it. Disk games need a machine with a disk drive, named in "
-                                       "emulator/machines.txt."});
+                                       "emulator/machines.txt (Emulator > Machines…)."});
     EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (no disk drive)");
     form->Button1Click();
     EXPECT_EQ(emulator.sent.size(), 1u);
