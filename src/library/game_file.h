@@ -9,6 +9,9 @@ namespace fern::library {
 
 enum class GameKind { Cartridge, Disk };
 
+/// A file larger than this is not read: no cartridge, disk or zip of one comes near it.
+inline constexpr std::size_t kMaxGameFileBytes = 64u << 20;
+
 /// The largest archive entry that is unpacked to be hashed: a zip bomb's entry is refused unread.
 inline constexpr std::size_t kMaxEntryBytes = 8u << 20;
 

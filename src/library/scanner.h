@@ -38,9 +38,6 @@ struct ScanResult {
 /// The lower-case hex SHA1 of some bytes.
 using Sha1 = std::function<std::string(std::string_view bytes)>;
 
-/// A file larger than this is not read: no cartridge, disk or zip of one comes near it.
-inline constexpr std::size_t kMaxGameFileBytes = 64u << 20;
-
 /// A file with a game's name that a walk found, before it is read.
 struct FoundFile {
     std::string path;
