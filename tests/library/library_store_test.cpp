@@ -259,7 +259,6 @@ TEST_F(LibraryFile, ADamagedFileIsMovedAsideAndANewOneBegun)
         SCOPED_TRACE(c.what);
         fs::remove_all(root);
         fs::create_directories(root);
-        // Let a previous store's journal go into the file.
         c.damage();
         const std::string damaged = fern::test::slurp(file);
         auto opened = LibraryStore::open(file);
@@ -299,7 +298,7 @@ TEST_F(LibraryFile, AFileThatCannotBeWrittenKeepsTheLibraryInMemoryAndLosesNothi
         const char* what;
         std::function<void()> setUp; // as root
         std::function<void()> inChild; // as nobody, before the store opens
-        const char* problem;           // the start of the store's problem
+        bool toldAtOpen;               // else told when the scan could not write
         std::size_t gamesBefore;       // what the file held
         std::size_t gamesAfter;        // what the store holds after a scan
     };
@@ -314,8 +313,8 @@ TEST_F(LibraryFile, AFileThatCannotBeWrittenKeepsTheLibraryInMemoryAndLosesNothi
     };
     const Case cases[] = {
         {"a read-only file", [&] { withFolder(); ::chmod(file.c_str(), 0644); everyoneMay(0777); }, {},
-         "The library file ", 2, 2},
-        {"a folder nobody may write", [&] { everyoneMay(0755); }, {}, "The library file ", 0, 2},
+         true, 2, 2},
+        {"a folder nobody may write", [&] { everyoneMay(0755); }, {}, true, 0, 2},
         {"a full disk in the middle of a scan",
          [&] {
              withFolder();
@@ -331,7 +330,7 @@ TEST_F(LibraryFile, AFileThatCannotBeWrittenKeepsTheLibraryInMemoryAndLosesNothi
              const rlimit limit{64 * 1024, 64 * 1024};
              ::setrlimit(RLIMIT_FSIZE, &limit);
          },
-         "The library file ", 2, 302},
+         false, 2, 302},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,7 +348,8 @@ TEST_F(LibraryFile, AFileThatCannotBeWrittenKeepsTheLibraryInMemoryAndLosesNothi
             store.addFolder(games.native());
             std::atomic<bool> never{false};
             store.rescan(CountingHash().function(), nullptr, {}, {}, never);
-            const bool problemTold = store.problem().starts_with(c.problem);
+            const std::string told = "The library file " + file + " cannot be written (";
+            const bool problemTold = opened.problem.starts_with(told) == c.toldAtOpen && store.problem().starts_with(told);
             const bool worked = store.folders().size() == 1 && store.games().size() == c.gamesAfter;
             return heldWhatItHad && problemTold && worked ? 0 : 1 + heldWhatItHad + 2 * problemTold + 4 * worked;
         });
