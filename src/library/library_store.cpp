@@ -690,6 +690,18 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
         return owner;
     };
     std::unordered_set<std::string> unwalked(walk.unwalkedFolders.begin(), walk.unwalkedFolders.end());
+    // A folder that holds games but now shows no file at all (the empty mount point of a drive
+    // that is not there) is missing as well: its games are kept, not forgotten.
+    std::unordered_set<std::int64_t> showing, holding;
+    for (const auto& file : walk.files)
+        showing.insert(ownerOf(file.path));
+    for (const auto& file : walk.unreadable)
+        showing.insert(ownerOf(file.path));
+    for (const auto& [filePath, file] : known)
+        holding.insert(file.folder);
+    for (const auto& [id, root] : folderList)
+        if (holding.contains(id) && !showing.contains(id))
+            unwalked.insert(root);
     std::unordered_set<std::string> present;
     std::unordered_set<std::string> unreadableNow;
     for (const auto& file : walk.unreadable)

@@ -133,7 +133,7 @@ TEST_F(LibraryFile, AFolderThatHasGoneKeepsItsGamesMissingUntilItIsRemoved)
 {
     const fs::path other = root / "other";
     fern::test::writeFile(games / "A.rom", "a");
-    fern::test::writeFile(games / "locked" / "B.rom", "b");
+    fern::test::writeFile(games / "deeper" / "B.rom", "b");
     fern::test::writeFile(other / "C.rom", "c");
     auto store = LibraryStore::open(file).store;
     store->addFolder(games.native());
@@ -149,18 +149,25 @@ TEST_F(LibraryFile, AFolderThatHasGoneKeepsItsGamesMissingUntilItIsRemoved)
             result[fs::path(folder.path).lexically_relative(root).native() + "/"] = folder.missing;
         return result;
     };
-    fs::rename(games, root / "unplugged");
-    rescan(*store);
-    EXPECT_EQ(missing(), (std::map<std::string, bool>{{"games/", true},
-                                                       {"games/A.rom", true},
-                                                       {"games/locked/B.rom", true},
-                                                       {"other/", false},
-                                                       {"other/C.rom", false}}));
-    fs::rename(root / "unplugged", games);
-    EXPECT_EQ(rescan(*store), 0);
-    EXPECT_EQ(idsByPath(*store), ids);
-    EXPECT_EQ(missing()["games/"], false);
-    EXPECT_EQ(missing()["games/A.rom"], false);
+    // Gone, or an empty mount point left behind by a drive that is not there.
+    for (const bool mountPoint : {false, true}) {
+        SCOPED_TRACE(mountPoint);
+        fs::rename(games, root / "unplugged");
+        if (mountPoint)
+            fs::create_directory(games);
+        rescan(*store);
+        EXPECT_EQ(missing(), (std::map<std::string, bool>{{"games/", true},
+                                                           {"games/A.rom", true},
+                                                           {"games/deeper/B.rom", true},
+                                                           {"other/", false},
+                                                           {"other/C.rom", false}}));
+        fs::remove_all(games);
+        fs::rename(root / "unplugged", games);
+        EXPECT_EQ(rescan(*store), 0);
+        EXPECT_EQ(idsByPath(*store), ids);
+        EXPECT_EQ(missing()["games/"], false);
+        EXPECT_EQ(missing()["games/A.rom"], false);
+    }
 
     store->removeFolder(games.native());
     EXPECT_EQ(missing(), (std::map<std::string, bool>{{"other/", false}, {"other/C.rom", false}}));
