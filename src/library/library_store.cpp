@@ -260,6 +260,18 @@ Identity identify(std::string_view path, GameKind kind, const std::string& sha1,
     return identity;
 }
 
+/// Binds the identity's columns in the order title, company, year, mapper, inDatabase, gameName, cover.
+Statement& bindIdentity(Statement& statement, const Identity& identity)
+{
+    return statement.bind(identity.title)
+        .bind(identity.company)
+        .bind(identity.year)
+        .bind(identity.mapper)
+        .bind(std::int64_t{identity.inDatabase})
+        .bind(identity.gameName)
+        .bind(identity.cover);
+}
+
 /// A file row as a scan needs it.
 struct KnownFile {
     std::int64_t id = 0;
@@ -819,14 +831,7 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
                     statement.bind(*set.key);
                 else
                     statement.bindNull();
-                statement.bind(std::int64_t{set.disk})
-                    .bind(w.identity.title)
-                    .bind(w.identity.company)
-                    .bind(w.identity.year)
-                    .bind(w.identity.mapper)
-                    .bind(std::int64_t{w.identity.inDatabase})
-                    .bind(w.identity.gameName)
-                    .bind(w.identity.cover);
+                bindIdentity(statement.bind(std::int64_t{set.disk}), w.identity);
                 if (existing)
                     statement.bind(w.id);
                 statement.run();
@@ -885,16 +890,7 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
         Statement identity(db.get(), "UPDATE files SET title = ?, company = ?, year = ?, mapper = ?, inDatabase = ?, "
                                      "gameName = ?, cover = ? WHERE id = ?");
         for (const auto& r : refreshed)
-            identity.reset()
-                .bind(r.identity.title)
-                .bind(r.identity.company)
-                .bind(r.identity.year)
-                .bind(r.identity.mapper)
-                .bind(std::int64_t{r.identity.inDatabase})
-                .bind(r.identity.gameName)
-                .bind(r.identity.cover)
-                .bind(r.id)
-                .run();
+            bindIdentity(identity.reset(), r.identity).bind(r.id).run();
         exec(db.get(), "DELETE FROM unreadable");
         Statement unreadable(db.get(), "INSERT OR REPLACE INTO unreadable (path, reason) VALUES (?, ?)");
         for (const auto& file : allUnreadable)
