@@ -391,35 +391,56 @@ TEST_F(LibraryFile, AFileThatCannotBeWrittenKeepsTheLibraryInMemoryAndLosesNothi
     }
 }
 
-TEST_F(LibraryFile, AScanKilledMidwayGoesOnFromThereAtTheNextStart)
+TEST_F(LibraryFile, AScanKilledOrCancelledMidwayGoesOnFromThereAtTheNextScan)
 {
     constexpr int Files = 700;
     for (int i = 0; i < Files; ++i)
         fern::test::writeFile(games / ("Game " + std::to_string(i) + ".rom"), "game " + std::to_string(i));
-    LibraryStore::open(file).store->addFolder(games.native());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto store = LibraryStore::open(file).store;
-        std::atomic<int> reads{0};
-        std::atomic<bool> never{false};
-        store->rescan([&](std::string_view bytes) {
-            if (++reads == 400)
-                ::kill(::getpid(), SIGKILL);
-            return CountingHash::of(bytes);
-        }, nullptr, {}, {}, never);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    struct Case {
+        const char* what;
+        bool kill; // else cancelled
+        std::size_t atLeast, below; // the rows kept
+    };
+    // Killed, the batches committed before stay; cancelled, every file read so far (a file in the
+    // hands of each thread may still be read).
+    const Case cases[] = {{"killed", true, 256, 400}, {"cancelled", false, 400, 464}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* end : {"", "-wal", "-shm"})
+            fs::remove(file + end);
+        LibraryStore::open(file).store->addFolder(games.native());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto store = LibraryStore::open(file).store;
+            std::atomic<int> reads{0};
+            std::atomic<bool> cancelled{false};
+            std::size_t told = 0;
+            store->rescan([&](std::string_view bytes) {
+                if (++reads == 400) {
+                    if (c.kill)
+                        ::kill(::getpid(), SIGKILL);
+                    cancelled = true;
+                }
+                return CountingHash::of(bytes);
+            }, nullptr, {}, [&](ScanProgress progress) { told = progress.done; }, cancelled);
+            // The progress told is what was kept.
+            ::_exit(told == store->games().size() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (c.kill)
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        else
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    auto opened = LibraryStore::open(file);
-    EXPECT_EQ(opened.damagedMovedTo, "");
-    const auto kept = opened.store->games().size();
-    EXPECT_GE(kept, 256u);
-    EXPECT_LT(kept, 400u);
-    EXPECT_EQ(rescan(*opened.store), Files - static_cast<int>(kept));
-    EXPECT_EQ(opened.store->games().size(), static_cast<std::size_t>(Files));
+        auto opened = LibraryStore::open(file);
+        EXPECT_EQ(opened.damagedMovedTo, "");
+        const auto kept = opened.store->games().size();
+        EXPECT_GE(kept, c.atLeast);
+        EXPECT_LT(kept, c.below);
+        EXPECT_EQ(rescan(*opened.store), Files - static_cast<int>(kept));
+        EXPECT_EQ(opened.store->games().size(), static_cast<std::size_t>(Files));
+    }
 }
 
 TEST_F(LibraryFile, TwoLaunchersScanOneFileAtOnce)
