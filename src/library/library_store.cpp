@@ -714,7 +714,7 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
     for (const auto& [id, root] : folderList)
         if (holding.contains(id) && !showing.contains(id))
             unwalked.insert(root);
-    std::unordered_set<std::string> present;
+    std::unordered_set<std::string_view> present; // into walk.files
     std::unordered_set<std::string> unreadableNow;
     for (const auto& file : walk.unreadable)
         unreadableNow.insert(file.path);
