@@ -391,6 +391,34 @@ TEST_F(LibraryFile, AFileThatCannotBeWrittenKeepsTheLibraryInMemoryAndLosesNothi
     }
 }
 
+TEST_F(LibraryFile, GamesUnderAFolderThatCannotBeListedAreKeptMissing)
+{
+    fern::test::writeFile(games / "A.rom", "a");
+    fern::test::writeFile(games / "closed" / "B.rom", "b");
+    {
+        auto store = LibraryStore::open(file).store;
+        store->addFolder(games.native());
+        rescan(*store);
+    }
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(root.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((games / "closed").c_str(), 0), 0);
+    const int status = asNobody([&] {
+        auto store = LibraryStore::open(file).store;
+        std::atomic<bool> never{false};
+        store->rescan(CountingHash().function(), nullptr, {}, {}, never);
+        std::map<std::string, bool> missing;
+        for (const auto& game : store->games())
+            missing[game.fileName] = game.missing;
+        return store->problem().empty() && missing == std::map<std::string, bool>{{"A.rom", false}, {"B.rom", true}}
+                   ? 0
+                   : 1;
+    });
+    ::chmod((games / "closed").c_str(), 0755);
+    ASSERT_NE(status, 90) << "could not become nobody";
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(LibraryFile, AScanKilledOrCancelledMidwayGoesOnFromThereAtTheNextScan)
 {
     constexpr int Files = 700;
