@@ -863,9 +863,12 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
     };
     std::vector<Refresh> refreshed;
     std::vector<std::int64_t> nowMissing, nowPresent;
+    std::vector<std::pair<std::int64_t, std::int64_t>> reowned; // a folder added inside another takes its files
     for (const auto& [filePath, file] : known) {
         if (gone.contains(file.id))
             continue;
+        if (const auto owner = ownerOf(filePath); owner != 0 && owner != file.folder)
+            reowned.emplace_back(file.id, owner);
         const bool here = present.contains(filePath) && !failedKnown.contains(filePath);
         if (here == file.missing)
             (here ? nowPresent : nowMissing).push_back(file.id);
@@ -882,6 +885,9 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
         Statement forget(db.get(), "DELETE FROM files WHERE id = ?");
         for (const auto id : gone)
             forget.reset().bind(id).run();
+        Statement owner(db.get(), "UPDATE files SET folder = ? WHERE id = ?");
+        for (const auto& [id, folder] : reowned)
+            owner.reset().bind(folder).bind(id).run();
         Statement mark(db.get(), "UPDATE files SET missing = ? WHERE id = ?");
         for (const auto id : nowMissing)
             mark.reset().bind(std::int64_t{1}).bind(id).run();

@@ -169,8 +169,13 @@ TEST_F(LibraryFile, AFolderThatHasGoneKeepsItsGamesMissingUntilItIsRemoved)
         EXPECT_EQ(missing()["games/A.rom"], false);
     }
 
+    // A folder inside a library folder, added later, keeps its games when the outer one goes.
+    store->addFolder((games / "deeper").native());
+    EXPECT_EQ(rescan(*store), 0);
     store->removeFolder(games.native());
-    EXPECT_EQ(missing(), (std::map<std::string, bool>{{"other/", false}, {"other/C.rom", false}}));
+    EXPECT_EQ(missing(), (std::map<std::string, bool>{
+                             {"games/deeper/", false}, {"games/deeper/B.rom", false}, {"other/", false}, {"other/C.rom", false}}));
+    EXPECT_EQ(idsByPath(*store)[(games / "deeper" / "B.rom").native()], ids.at((games / "deeper" / "B.rom").native()));
     EXPECT_TRUE(store->unreadable().empty());
 }
 
