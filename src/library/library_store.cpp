@@ -487,7 +487,7 @@ LibraryStore::Opened LibraryStore::open(const std::string& path)
         exec(impl.db.get(), "PRAGMA journal_mode = WAL");
         exec(impl.db.get(), "PRAGMA synchronous = NORMAL");
         impl.makeSchema();
-        // A write now, so a folder or disk that takes none is found at once, not halfway through a scan.
+        // A write transaction now, so a file whose journal cannot be made is found at open.
         impl.write([&] { exec(impl.db.get(), "UPDATE folders SET missing = missing WHERE 0"); });
     } catch (const Failure& failure) {
         impl.toMemory(failure.what());
