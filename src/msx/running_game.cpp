@@ -161,23 +161,34 @@ void RunningGame::follow()
     m_controls.resetGame.setEnabled(controllable);
     m_controls.takeCover.setEnabled(controllable && !run->medium.empty() && run->medium == m_media.CurrentMedium);
     std::string line;
+    std::string whole; // the line with every reason, for the tooltip of a line cut to fit
     if (run && run->paused) {
         line = "Paused";
     } else if (run) {
         line = run->medium.empty() ? "Running" : "Running: " + run->medium;
+        whole = line;
         std::vector<std::string> asides;
+        std::vector<std::string> reasons;
         if (run->cartridgeChanged)
             asides.push_back("cartridges change at the next start");
         else if (run->noDrive)
             asides.push_back("no disk drive");
+        reasons = asides;
         // One choice said keeps its reason; several name only what was left out or ignored, so the
         // line fits beside the menu.
-        for (const std::string& said : run->said)
+        for (const std::string& said : run->said) {
             asides.push_back(run->said.size() == 1 ? said : said.substr(0, said.find(": ")));
-        for (std::size_t i = 0; i < asides.size(); ++i)
-            line += (i == 0 ? " (" : "; ") + asides[i] + (i + 1 == asides.size() ? ")" : "");
+            reasons.push_back(said);
+        }
+        const auto append = [](std::string& to, const std::vector<std::string>& parts) {
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                to += (i == 0 ? " (" : "; ") + parts[i] + (i + 1 == parts.size() ? ")" : "");
+        };
+        append(line, asides);
+        append(whole, reasons);
     }
     m_controls.runningLine.setCaption(line);
+    m_controls.runningLine.setHint(whole == line ? std::string() : whole);
     const bool watching = (run && !run->socket && run->searchTicksLeft > 0) ||
                           std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stopTicksLeft > 0; });
     m_controls.runningWatch.setRunning(watching);

@@ -13,30 +13,6 @@
 
 namespace fern {
 
-namespace {
-
-/// A one-line label that takes only the room its row leaves and cuts its text in the middle with
-/// "…" to fit, so that its end (the mapper type) stays in view; the whole text is in its tooltip.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel()
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRect room = contentsRect();
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(room, alignment(), fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
-    }
-};
-
-} // namespace
-
 BrainPanel::BrainPanel(TForm1& form, WidgetKit& kit) : QGroupBox(" Brain")
 {
     setObjectName("GroupBox2");
@@ -100,7 +76,7 @@ BrainPanel::BrainPanel(TForm1& form, WidgetKit& kit) : QGroupBox(" Brain")
     // As wide as the name: the room after it is the software line's.
     gameName->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     nameRow->addWidget(gameName);
-    auto* software = new ElidedLabel;
+    auto* software = new ElidedLabel(Qt::ElideMiddle);
     software->setFont(normal);
     // Dark grey, so that it does not read as part of the name.
     QPalette grey = software->palette();

@@ -1,6 +1,7 @@
 #include "qt/main_menus.h"
 
 #include "msx/form1.h"
+#include "qt/widget_kit.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -61,9 +62,9 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
         }
     }
     // What runs, in the menu bar's free end: the window's heights stay as they are.
-    auto* status = new QLabel;
+    // Cut at its end, so "Running: GAME" stays in view and the reasons go to the tooltip.
+    auto* status = new ElidedLabel(Qt::ElideRight);
     status->setContentsMargins(0, 0, 6, 0);
-    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The bar lays its corner out once: room for a long game name from the start.
     status->setMinimumWidth(status->fontMetrics().averageCharWidth() * 56);
     bind.label(form.runningLine, status, "Running game");

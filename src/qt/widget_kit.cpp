@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -121,5 +122,19 @@ QSpacerItem* WidthProbes::button(const std::string& text)
 }
 
 QSpacerItem* WidthProbes::fixed(int width) { return new WidthItem(width); }
+
+ElidedLabel::ElidedLabel(Qt::TextElideMode mode) : m_mode(mode)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(room, alignment(), fontMetrics().elidedText(text(), m_mode, room.width()));
+}
 
 } // namespace fern

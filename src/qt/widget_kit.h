@@ -5,6 +5,7 @@
 
 #include "qt/binder.h"
 
+#include <QLabel>
 #include <QMap>
 #include <QRgb>
 #include <QString>
@@ -41,6 +42,20 @@ QGroupBox* groupBox(const QString& title, const QString& objectName = {});
 QLabel* staticLabel(const QString& text, const QString& objectName = {});
 /// A raised panel, named.
 QFrame* raisedPanel(const QString& objectName);
+
+/// A one-line label that takes only the room its row leaves and cuts its text with "…" to fit
+/// (`mode` says where), so a long game name never pushes the layout; the whole text belongs in
+/// its tooltip.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(Qt::TextElideMode mode);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Qt::TextElideMode m_mode;
+};
 
 /// Makes bound widgets and keeps every button it made, so the window can find a model's button.
 class WidgetKit {
