@@ -72,6 +72,10 @@ public:
     };
     static Opened open(const std::string& path);
     ~LibraryStore();
+    /// What went wrong with the file since it was opened (it could not be written, read or
+    /// scanned), the latest; empty while all is well. After a write failed, the library lives in
+    /// memory with what the file held.
+    std::string problem() const;
 
     std::vector<LibraryFolder> folders() const;
     /// False when the folder is already there.
