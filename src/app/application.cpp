@@ -12,7 +12,7 @@
 #include "platform/native/data_folder.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
-#include "platform/native/file_hash.h"
+#include "platform/native/library_scan.h"
 #include "platform/native/fluid_midi_player.h"
 #include "platform/native/paradox_import.h"
 #include "platform/native/qt_dialogs.h"
@@ -230,9 +230,7 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
     LazyView<LibraryView, GameLibrary> libraryView(gameLibrary, gameLibrary.library, gate);
     LibrarySession library(gameLibrary,
-                           {paths.path({"MSXDATA", "library.db"}),
-                            [](std::string_view bytes) { return hashBytes(bytes, QCryptographicHash::Sha1); },
-                            &software, {}},
+                           {paths.path({"MSXDATA", "library.db"}), librarySha1(), &software, {}},
                            pump.poster());
     const std::string libraryArgument = folderArgument(startUp);
 
@@ -245,7 +243,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     QTimer::singleShot(ParseDatabaseAfterMs, &mainView, [&software] { software.parseAhead(); });
     // The library never holds the start-up up: its file is opened and its folders scanned on a
     // thread of its own once the window is up.
-    afterFirstPaint(mainView, OpenLibraryAfterPaintMs, [&library, &paths, &files, &libraryArgument] {
+    afterFirstPaint(mainView, OpenLibraryAfterPaintMs, [&library, &paths, &files, &libraryArgument, &software] {
+        // The scan's thread then only reads the parsed database, as the window's thread does; the
+        // parse began well before and is done or nearly so.
+        software.state();
         std::vector<std::string> folders{paths.find(files, {"games"})};
         if (!libraryArgument.empty())
             folders.push_back(libraryArgument);

@@ -93,6 +93,7 @@ void LibrarySession::run()
                                      ? opened.problem
                                      : "The game library's file was damaged; it was moved to " + opened.damagedMovedTo +
                                            " and the library starts afresh.";
+        m_toldProblem = opened.problem;
         m_post([told] { throw Error(told); });
     }
     for (;;) {
@@ -133,6 +134,12 @@ void LibrarySession::scan(LibraryStore& store)
     m_post([&form = m_form] { form.showProgress(std::nullopt); });
     showFolders(store);
     showGames(store);
+    // A file that could not be written: the library lives in memory this run, and the player is
+    // told once what went wrong.
+    if (const std::string problem = store.problem(); !problem.empty() && problem != m_toldProblem) {
+        m_toldProblem = problem;
+        m_post([problem] { throw Error(problem); });
+    }
 }
 
 void LibrarySession::showFolders(LibraryStore& store)

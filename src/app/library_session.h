@@ -55,6 +55,7 @@ private:
     std::deque<Job> m_jobs;
     bool m_stopping = false;
     std::atomic<bool> m_cancel{false};
+    std::string m_toldProblem; ///< the worker's own: a problem is told once
     std::thread m_thread;
 };
 
