@@ -247,7 +247,10 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
         // The scan's thread then only reads the parsed database, as the window's thread does; the
         // parse began well before and is done or nearly so.
         software.state();
-        std::vector<std::string> folders{paths.find(files, {"games"})};
+        // The games folder comes first; a copy without one gets no folder that is missing from the start.
+        std::vector<std::string> folders;
+        if (const std::string games = paths.find(files, {"games"}); files.isDirectory(games))
+            folders.push_back(games);
         if (!libraryArgument.empty())
             folders.push_back(libraryArgument);
         library.start(std::move(folders));
