@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <chrono>
+#include <memory>
 
 namespace fern {
 
@@ -149,8 +150,11 @@ void LibrarySession::showFolders(LibraryStore& store)
 
 void LibrarySession::showGames(LibraryStore& store)
 {
-    m_post([&form = m_form, games = store.games(), unreadable = store.unreadable()]() mutable {
-        form.showGames(std::move(games), std::move(unreadable));
+    // Folded for search and sorted here: 100,000 rows would hold the window for a third of a second.
+    auto games = std::make_shared<library::LibraryList>();
+    games->setGames(store.games());
+    m_post([&form = m_form, games, unreadable = store.unreadable()]() mutable {
+        form.showGames(std::move(*games), std::move(unreadable));
     });
 }
 

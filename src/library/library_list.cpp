@@ -52,6 +52,17 @@ void LibraryList::setGames(std::vector<LibraryGame> games)
     sort();
 }
 
+void LibraryList::take(LibraryList&& fresh)
+{
+    m_games = std::move(fresh.m_games);
+    m_index = std::move(fresh.m_index);
+    m_sorted = std::move(fresh.m_sorted);
+    if (fresh.m_column != m_column || fresh.m_descending != m_descending)
+        sort();
+    else
+        refresh();
+}
+
 void LibraryList::setQuery(std::string_view query)
 {
     m_query = query;

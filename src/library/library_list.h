@@ -22,8 +22,12 @@ inline constexpr int kLibraryColumns = 6;
 /// every row's texts once, when the rows are set; a keystroke then costs one pass over them.
 class LibraryList {
 public:
-    /// New rows (a scan ended, a folder went): the query, filter and order stay.
+    /// New rows (a scan ended, a folder went): the query, filter and order stay. Folds and sorts
+    /// them all: for many rows, build a list on another thread and `take` it.
     void setGames(std::vector<LibraryGame> games);
+    /// The rows, search index and order of `fresh` (made with setGames elsewhere), with this
+    /// list's query, filter and order: only a different order sorts again.
+    void take(LibraryList&& fresh);
     const std::vector<LibraryGame>& games() const { return m_games; }
 
     void setQuery(std::string_view query);

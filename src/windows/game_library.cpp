@@ -58,7 +58,14 @@ void GameLibrary::showFolders(std::vector<library::LibraryFolder> folders)
 
 void GameLibrary::showGames(std::vector<library::LibraryGame> games, std::vector<library::UnreadableFile> unreadable)
 {
-    m_list.setGames(std::move(games));
+    library::LibraryList list;
+    list.setGames(std::move(games));
+    showGames(std::move(list), std::move(unreadable));
+}
+
+void GameLibrary::showGames(library::LibraryList games, std::vector<library::UnreadableFile> unreadable)
+{
+    m_list.take(std::move(games));
     m_unreadable = std::move(unreadable);
     m_rows.notify();
     m_state.notify();

@@ -46,6 +46,8 @@ public:
     // --- what the program around it reports
     void showFolders(std::vector<library::LibraryFolder> folders);
     void showGames(std::vector<library::LibraryGame> games, std::vector<library::UnreadableFile> unreadable);
+    /// The same with the rows already folded and sorted (on the scan's thread).
+    void showGames(library::LibraryList games, std::vector<library::UnreadableFile> unreadable);
     /// A scan's progress; nothing when no scan runs.
     void showProgress(std::optional<library::ScanProgress> progress);
 

@@ -51,7 +51,10 @@ TEST(LibraryList, SearchFilterAndOrderCombineAndSurviveNewRows)
         list.sortBy(c.column, c.descending);
         EXPECT_EQ(titles(list), c.shown) << c.query << " " << static_cast<int>(c.filter);
     }
-    list.setGames({row("Zanac Ex", "Compile", GameKind::Cartridge), row("Aleste 2", "Compile", GameKind::Disk)});
+    // New rows folded and sorted by title on another thread keep the list's order by kind.
+    LibraryList fresh;
+    fresh.setGames({row("Zanac Ex", "Compile", GameKind::Cartridge), row("Aleste 2", "Compile", GameKind::Disk)});
+    list.take(std::move(fresh));
     EXPECT_EQ(titles(list), (std::vector<std::string>{"Zanac Ex", "Aleste 2"})) << "kind order, all, no query";
 }
 

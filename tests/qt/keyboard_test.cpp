@@ -105,7 +105,7 @@ TEST_F(Keyboard, EveryControlOfEachSideWindowIsReachedAndNamed)
         {space.Space, [&] { return std::make_unique<SpaceView>(space, gate); }},
         {library.library, [&] { return std::make_unique<LibraryView>(library, gate); }},
     };
-    library.showGames({}, {{"/games/Empty.rom", "the file is empty"}}); // its button shows
+    library.showGames(std::vector<library::LibraryGame>{}, {{"/games/Empty.rom", "the file is empty"}}); // its button shows
     for (const Case& c : cases) {
         const auto side = c.make();
         c.window.show();
