@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <memory>
 
@@ -153,6 +155,8 @@ void LibrarySession::showGames(LibraryStore& store)
     // Folded for search and sorted here: 100,000 rows would hold the window for a third of a second.
     auto games = std::make_shared<library::LibraryList>();
     games->setGames(store.games());
+    // The store's rows, freed on this thread, are given back to the system now.
+    ::malloc_trim(0);
     m_post([&form = m_form, games, unreadable = store.unreadable()]() mutable {
         form.showGames(std::move(*games), std::move(unreadable));
     });

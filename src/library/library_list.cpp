@@ -21,12 +21,7 @@ int compareNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::string_view titleOf(const LibraryGame& game)
-{
-    return game.gameName.empty() ? std::string_view(game.title) : std::string_view(game.gameName);
-}
-
-bool passes(const LibraryGame& game, LibraryFilter filter)
+bool passes(const LibraryRow& game, LibraryFilter filter)
 {
     switch (filter) {
     case LibraryFilter::All:
@@ -41,20 +36,87 @@ bool passes(const LibraryGame& game, LibraryFilter filter)
     return true;
 }
 
+/// Texts longer than this are cut in the list (a path of 64 KB is no game's).
+constexpr std::size_t MaxText = 0xFFFF;
+
 } // namespace
 
-void LibraryList::setGames(std::vector<LibraryGame> games)
+void LibraryList::setGames(const std::vector<LibraryGame>& games)
 {
-    m_games = std::move(games);
+    std::size_t bytes = 0;
+    for (const LibraryGame& game : games) {
+        bytes += game.path.size() + game.title.size() + game.company.size() + game.year.size() + game.mapper.size() +
+                 game.gameName.size() + game.cover.size();
+        for (std::size_t disk = 1; disk < game.setPaths.size(); ++disk)
+            bytes += game.setPaths[disk].size() + 1;
+    }
+    m_text.clear();
+    m_text.reserve(bytes);
+    m_rows.clear();
+    m_rows.reserve(games.size());
     m_index = SearchIndex();
-    for (const LibraryGame& game : m_games)
-        m_index.add(titleOf(game), game.company, game.fileName);
+    for (const LibraryGame& game : games) {
+        Row row{};
+        const auto put = [&](Text text, std::string_view value) {
+            value = value.substr(0, MaxText);
+            row.begin[text] = static_cast<std::uint32_t>(m_text.size());
+            row.size[text] = static_cast<std::uint16_t>(value.size());
+            m_text.append(value);
+        };
+        put(Path, game.path);
+        put(Title, game.title);
+        put(Company, game.company);
+        put(Year, game.year);
+        put(Mapper, game.mapper);
+        put(GameName, game.gameName);
+        put(Cover, game.cover);
+        std::string others;
+        for (std::size_t disk = 1; disk < game.setPaths.size(); ++disk)
+            others.append(game.setPaths[disk]).push_back('\0');
+        put(OtherDisks, others);
+        const std::size_t slash = game.path.rfind('/');
+        row.fileName = static_cast<std::uint16_t>(
+            slash == std::string::npos ? 0 : std::min<std::size_t>(slash + 1, row.size[Path]));
+        row.disks = static_cast<std::uint16_t>(std::max<std::size_t>(1, game.setPaths.size()));
+        row.kind = game.kind;
+        row.savesLost = game.savesLost;
+        row.inSoftwareDatabase = game.inSoftwareDatabase;
+        row.copy = game.copy;
+        row.missing = game.missing;
+        m_rows.push_back(row);
+        const LibraryRow shown = rowAt(static_cast<std::uint32_t>(m_rows.size() - 1));
+        m_index.add(shown.shownTitle(), shown.company, shown.fileName);
+    }
     sort();
+}
+
+LibraryRow LibraryList::rowAt(std::uint32_t index) const
+{
+    const Row& row = m_rows[index];
+    const auto text = [&](Text which) { return std::string_view(m_text).substr(row.begin[which], row.size[which]); };
+    LibraryRow shown;
+    shown.path = text(Path);
+    shown.fileName = shown.path.substr(row.fileName);
+    shown.title = text(Title);
+    shown.company = text(Company);
+    shown.year = text(Year);
+    shown.mapper = text(Mapper);
+    shown.gameName = text(GameName);
+    shown.cover = text(Cover);
+    shown.otherDisks = text(OtherDisks);
+    shown.disks = row.disks;
+    shown.kind = row.kind;
+    shown.savesLost = row.savesLost;
+    shown.inSoftwareDatabase = row.inSoftwareDatabase;
+    shown.copy = row.copy;
+    shown.missing = row.missing;
+    return shown;
 }
 
 void LibraryList::take(LibraryList&& fresh)
 {
-    m_games = std::move(fresh.m_games);
+    m_text = std::move(fresh.m_text);
+    m_rows = std::move(fresh.m_rows);
     m_index = std::move(fresh.m_index);
     m_sorted = std::move(fresh.m_sorted);
     if (fresh.m_column != m_column || fresh.m_descending != m_descending)
@@ -84,14 +146,13 @@ void LibraryList::sortBy(LibraryColumn column, bool descending)
 
 void LibraryList::sort()
 {
-    m_sorted.resize(m_games.size());
+    m_sorted.resize(m_rows.size());
     std::iota(m_sorted.begin(), m_sorted.end(), 0u);
-    const auto key = [this](std::uint32_t i) -> std::string_view {
-        const LibraryGame& game = m_games[i];
+    const auto key = [this](const LibraryRow& game) -> std::string_view {
         switch (m_column) {
         case LibraryColumn::Cover:
         case LibraryColumn::Title:
-            return titleOf(game);
+            return game.shownTitle();
         case LibraryColumn::Company:
             return game.company;
         case LibraryColumn::Year:
@@ -103,13 +164,13 @@ void LibraryList::sort()
         }
         return {};
     };
-    const auto kindRank = [this](std::uint32_t i) { return m_games[i].kind == GameKind::Cartridge ? 0 : 1; };
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int order = m_column == LibraryColumn::Kind ? kindRank(a) - kindRank(b) : 0;
+        const LibraryRow x = rowAt(a), y = rowAt(b);
+        int order = m_column == LibraryColumn::Kind ? static_cast<int>(x.kind) - static_cast<int>(y.kind) : 0;
         if (order == 0)
-            order = compareNoCase(key(a), key(b));
+            order = compareNoCase(key(x), key(y));
         if (order == 0)
-            return m_games[a].path < m_games[b].path;
+            return x.path < y.path;
         return m_descending ? order > 0 : order < 0;
     });
     refresh();
@@ -117,20 +178,20 @@ void LibraryList::sort()
 
 void LibraryList::refresh()
 {
-    std::vector<char> found(m_games.size(), 0);
+    std::vector<char> found(m_rows.size(), 0);
     for (std::uint32_t i : m_index.filter(m_query))
         found[i] = 1;
     m_shown.clear();
     for (std::uint32_t i : m_sorted)
-        if (found[i] && passes(m_games[i], m_filter))
+        if (found[i] && passes(rowAt(i), m_filter))
             m_shown.push_back(i);
 }
 
-std::string kindText(const LibraryGame& game)
+std::string kindText(const LibraryRow& game)
 {
     if (game.kind == GameKind::Cartridge)
-        return game.mapper.empty() ? "Cartridge" : "Cartridge, " + game.mapper;
-    std::string text = game.setPaths.size() > 1 ? std::to_string(game.setPaths.size()) + " disks" : "Disk";
+        return game.mapper.empty() ? "Cartridge" : "Cartridge, " + std::string(game.mapper);
+    std::string text = game.disks > 1 ? std::to_string(game.disks) + " disks" : "Disk";
     if (game.savesLost)
         text += ", its saves are lost";
     return text;

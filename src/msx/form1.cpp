@@ -136,8 +136,8 @@ void TForm1::wireHandlers()
     // buttons of the right-hand column and the level buttons
     startknop.onClick = [this] { startknopClick(); };
     Library1.onClick = [this] { Library1Click(); };
-    m_sides.library.onPlay = [this](const library::LibraryGame& game, bool start) {
-        playFromLibrary(game.path, game.kind == library::GameKind::Cartridge, start);
+    m_sides.library.onPlay = [this](const std::string& path, library::GameKind kind, bool start) {
+        playFromLibrary(path, kind == library::GameKind::Cartridge, start);
     };
     endknop.onClick = [this] { endknopClick(); };
     nextrandom.onClick = [this] { nextrandomClick(); };

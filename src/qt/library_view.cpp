@@ -26,7 +26,7 @@ namespace fern {
 
 using library::LibraryColumn;
 using library::LibraryFilter;
-using library::LibraryGame;
+using library::LibraryRow;
 
 namespace {
 
@@ -37,11 +37,16 @@ constexpr std::size_t MaxCoverBytes = 4u << 20;
 
 const char* const ColumnTitles[library::kLibraryColumns] = {"Cover", "Title", "Company", "Year", "Kind", "File"};
 
-QString titleText(const LibraryGame& game)
+QString text(std::string_view bytes)
 {
     // A title read from a file name is the name's bytes; one from a database is UTF-8: both are
     // the file system's encoding here.
-    return toQt(game.gameName.empty() ? game.title : game.gameName);
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+QString titleText(const LibraryRow& game)
+{
+    return text(game.shownTitle());
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -67,7 +72,7 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_form.list().shown().size())
         return {};
-    const LibraryGame& game = m_form.list().shownGame(static_cast<std::size_t>(index.row()));
+    const LibraryRow game = m_form.list().shownGame(static_cast<std::size_t>(index.row()));
     const auto column = static_cast<LibraryColumn>(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -77,13 +82,13 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const
         case LibraryColumn::Title:
             return titleText(game);
         case LibraryColumn::Company:
-            return toQt(game.company);
+            return text(game.company);
         case LibraryColumn::Year:
-            return toQt(game.year);
+            return text(game.year);
         case LibraryColumn::Kind:
             return toQt(library::kindText(game));
         case LibraryColumn::FileName:
-            return toQt(game.fileName) + (game.copy ? QStringLiteral(" (copy)") : QString());
+            return text(game.fileName) + (game.copy ? QStringLiteral(" (copy)") : QString());
         }
         return {};
     case Qt::DecorationRole:
@@ -98,9 +103,12 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         return {};
     case Qt::ToolTipRole: {
-        QString tip = toQt(game.path);
-        for (std::size_t disk = 1; disk < game.setPaths.size(); ++disk)
-            tip += '\n' + toQt(game.setPaths[disk]);
+        QString tip = text(game.path);
+        for (std::string_view others = game.otherDisks; !others.empty();) {
+            const std::size_t end = others.find('\0');
+            tip += '\n' + text(others.substr(0, end));
+            others.remove_prefix(end == std::string_view::npos ? others.size() : end + 1);
+        }
         if (game.copy)
             tip += QStringLiteral("\nAnother file of the library holds the same game.");
         if (game.missing)
@@ -141,8 +149,9 @@ void LibraryTableModel::reset()
     endResetModel();
 }
 
-QPixmap LibraryTableModel::cover(const std::string& path) const
+QPixmap LibraryTableModel::cover(std::string_view bytes) const
 {
+    const std::string path(bytes);
     const QString key = toQt(path);
     if (const QPixmap* known = m_covers.object(key))
         return *known;

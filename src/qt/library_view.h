@@ -33,7 +33,7 @@ public:
     void reset();
 
 private:
-    QPixmap cover(const std::string& path) const;
+    QPixmap cover(std::string_view path) const;
 
     GameLibrary& m_form;
     const EventGate& m_gate;

@@ -24,12 +24,11 @@ void GameLibrary::playRow(std::size_t row, bool start)
 {
     if (row >= m_list.shown().size())
         return;
-    const library::LibraryGame& game = m_list.shownGame(row);
+    const library::LibraryRow game = m_list.shownGame(row);
     if (game.missing || !onPlay)
         return;
     // A copy: playing may ask questions, and a scan ending meanwhile replaces the rows.
-    const library::LibraryGame picked = game;
-    onPlay(picked, start);
+    onPlay(std::string(game.path), game.kind, start);
 }
 
 void GameLibrary::addFolderClick(const std::string& path)
@@ -59,7 +58,7 @@ void GameLibrary::showFolders(std::vector<library::LibraryFolder> folders)
 void GameLibrary::showGames(std::vector<library::LibraryGame> games, std::vector<library::UnreadableFile> unreadable)
 {
     library::LibraryList list;
-    list.setGames(std::move(games));
+    list.setGames(games);
     showGames(std::move(list), std::move(unreadable));
 }
 
@@ -79,7 +78,7 @@ void GameLibrary::showProgress(std::optional<library::ScanProgress> progress)
 
 std::string GameLibrary::status() const
 {
-    return library::libraryStatusText(m_list.games().size(), m_progress, m_unreadable.size());
+    return library::libraryStatusText(m_list.size(), m_progress, m_unreadable.size());
 }
 
 } // namespace fern

@@ -29,7 +29,7 @@ public:
     /// Set once the program around the window exists; until then the folder buttons do nothing.
     void setHost(LibraryHost* host) { m_host = host; }
     /// Puts the game into its slot or drive and, when `start`, starts the emulator.
-    std::function<void(const library::LibraryGame& game, bool start)> onPlay;
+    std::function<void(const std::string& path, library::GameKind kind, bool start)> onPlay;
 
     // --- the player's actions
     void searchChange(const std::string& text);

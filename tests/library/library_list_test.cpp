@@ -25,7 +25,7 @@ std::vector<std::string> titles(const LibraryList& list)
 {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < list.shown().size(); ++i)
-        out.push_back(list.shownGame(i).title);
+        out.emplace_back(list.shownGame(i).title);
     return out;
 }
 
@@ -64,10 +64,15 @@ TEST(LibraryList, KindAndStatusTexts)
     set.setPaths = {"/g/1.dsk", "/g/2.dsk", "/g/3.dsk"};
     LibraryGame zipped = row("Aleste", "Compile", GameKind::Disk);
     zipped.savesLost = true;
-    EXPECT_EQ(kindText(row("Nemesis", "Konami", GameKind::Cartridge, true, "KonamiSCC")), "Cartridge, KonamiSCC");
-    EXPECT_EQ(kindText(row("Zanac", "Compile", GameKind::Cartridge)), "Cartridge");
-    EXPECT_EQ(kindText(set), "3 disks");
-    EXPECT_EQ(kindText(zipped), "Disk, its saves are lost");
+    LibraryList list;
+    list.setGames({row("Nemesis", "Konami", GameKind::Cartridge, true, "KonamiSCC"),
+                   row("Zanac", "Compile", GameKind::Cartridge), set, zipped});
+    std::vector<std::string> kinds;
+    for (std::size_t i = 0; i < list.shown().size(); ++i)
+        kinds.push_back(kindText(list.shownGame(i)));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Disk, its saves are lost", "Cartridge, KonamiSCC", "3 disks", "Cartridge"}));
+    EXPECT_EQ(list.shownGame(2).otherDisks, std::string_view("/g/2.dsk\0/g/3.dsk\0", 18));
+    EXPECT_EQ(list.shownGame(2).fileName, "Snatcher.dsk");
     EXPECT_EQ(libraryStatusText(1200, std::nullopt, 0), "1200 games");
     EXPECT_EQ(libraryStatusText(1, std::nullopt, 1), "1 game; 1 file could not be read");
     EXPECT_EQ(libraryStatusText(5, ScanProgress{40, 310}, 3), "Scanning: 40 of 310 files; 3 files could not be read");
