@@ -6,8 +6,7 @@
 // disks, good zips (deflated, first entry a game), bad zips (stored, first entry no game,
 // damaged), gzipped games, dump-set names, a Latin-1 name, copies, nested folders, and files that
 // cannot be read (empty, a FIFO). Archives are written with libarchive.
-#include <archive.h>
-#include <archive_entry.h>
+#include "../tests/library/archives.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,48 +76,8 @@ void write(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-struct Entry {
-    std::string name;
-    std::string data;
-};
-
-std::string archive(const char* format, const char* options, const std::vector<Entry>& entries, bool gzip = false)
-{
-    std::unique_ptr<struct archive, decltype(&archive_write_free)> a(archive_write_new(), archive_write_free);
-    archive_write_set_format_by_name(a.get(), format);
-    if (gzip)
-        archive_write_add_filter_gzip(a.get());
-    if (options)
-        archive_write_set_options(a.get(), options);
-    std::size_t room = 1024;
-    for (const Entry& e : entries)
-        room += e.data.size() + 1024;
-    std::string buffer(room, '\0');
-    std::size_t used = 0;
-    archive_write_open_memory(a.get(), buffer.data(), buffer.size(), &used);
-    for (const Entry& e : entries) {
-        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
-        archive_entry_set_pathname(entry.get(), e.name.c_str());
-        archive_entry_set_filetype(entry.get(), AE_IFREG);
-        archive_entry_set_perm(entry.get(), 0644);
-        archive_entry_set_size(entry.get(), static_cast<la_int64_t>(e.data.size()));
-        archive_write_header(a.get(), entry.get());
-        archive_write_data(a.get(), e.data.data(), e.data.size());
-    }
-    archive_write_close(a.get());
-    buffer.resize(used);
-    return buffer;
-}
-
-std::string zip(const std::vector<Entry>& entries, bool deflate = true)
-{
-    return archive("zip", deflate ? "zip:compression=deflate" : "zip:compression=store", entries);
-}
-
-std::string gzipped(const std::string& data)
-{
-    return archive("raw", nullptr, {{"data", data}}, true);
-}
+using fern::library::test::gzipped;
+using fern::library::test::zip;
 
 void manyCartridges(const fs::path& dir, int count)
 {
