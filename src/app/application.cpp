@@ -230,7 +230,8 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
     LazyView<LibraryView, GameLibrary> libraryView(gameLibrary, gameLibrary.library, gate);
     LibrarySession library(gameLibrary,
-                           {paths.path({"MSXDATA", "library.db"}), librarySha1(), &software, {}},
+                           {paths.path({"MSXDATA", "library.db"}), librarySha1(), &software,
+                            paths.find(files, {"MSXDATA", "gamedata.db"}), paths.find(files, {"images"})},
                            pump.poster());
     const std::string libraryArgument = folderArgument(startUp);
 

@@ -4,7 +4,10 @@
 
 #include <malloc.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace fern {
@@ -126,7 +129,7 @@ void LibrarySession::scan(LibraryStore& store)
     };
     m_post([&form = m_form] { form.showProgress(library::ScanProgress{}); });
     try {
-        store.rescan(m_setup.sha1, m_setup.database, m_setup.brain, progress, m_cancel);
+        store.rescan(m_setup.sha1, m_setup.database, brainSnapshot(), progress, m_cancel);
     } catch (const std::exception& failure) {
         const std::string told = failure.what();
         m_post([&form = m_form, told] {
@@ -143,6 +146,42 @@ void LibrarySession::scan(LibraryStore& store)
         m_toldProblem = problem;
         m_post([problem] { throw Error(problem); });
     }
+}
+
+library::BrainByMediumName LibrarySession::brainSnapshot() const
+{
+    auto names = std::make_shared<std::map<std::string, library::BrainEntry>>();
+    sqlite3* table = nullptr;
+    // Read only: the Brain's own file stays exactly as it is, and a table that cannot be read
+    // (missing, locked, damaged) only leaves the games without the Brain's names.
+    if (sqlite3_open_v2(m_setup.gameTablePath.c_str(), &table, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(table, 200);
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(table, "SELECT Mediumname, Gamename, Imagename FROM games", -1, &rows, nullptr) ==
+            SQLITE_OK) {
+            const auto text = [rows](int column) {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+                return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(rows, column)))
+                             : std::string();
+            };
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                library::BrainEntry entry{text(1), text(2)};
+                // "none.bmp" is the Brain's picture for a game without a cover.
+                if (entry.cover.empty() || entry.cover == "none.bmp" || entry.cover.find('/') != std::string::npos)
+                    entry.cover.clear();
+                else
+                    entry.cover = m_setup.imagesFolder + "/" + entry.cover;
+                if (!entry.gameName.empty() || !entry.cover.empty())
+                    names->emplace(text(0), std::move(entry));
+            }
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(table);
+    return [names](const std::string& fileName) -> std::optional<library::BrainEntry> {
+        const auto found = names->find(fileName);
+        return found == names->end() ? std::nullopt : std::optional(found->second);
+    };
 }
 
 void LibrarySession::showFolders(LibraryStore& store)

@@ -24,7 +24,10 @@ public:
         std::string storePath; ///< MSXDATA/library.db
         library::Sha1 sha1;
         SoftwareDatabase* database = nullptr;
-        library::BrainByMediumName brain;
+        /// MSXDATA/gamedata.db, read (never written) before each scan for the Brain's names and covers.
+        std::string gameTablePath;
+        /// The images folder, where the Brain's covers are.
+        std::string imagesFolder;
     };
     LibrarySession(GameLibrary& form, Setup setup, Post post);
     /// Stops a running scan and waits for the thread.
@@ -42,6 +45,8 @@ private:
     using Job = std::function<void(library::LibraryStore&)>;
     void enqueue(Job job);
     void run();
+    /// What the game table knows of each file name, read now on the worker's own connection.
+    library::BrainByMediumName brainSnapshot() const;
     /// Scans and then shows the rows.
     void scan(library::LibraryStore& store);
     void showFolders(library::LibraryStore& store);

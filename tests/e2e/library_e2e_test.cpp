@@ -15,13 +15,19 @@ namespace fern::test {
 
 namespace {
 
-TEST_F(EndToEnd, AFolderArgumentOpensTheLibraryAndEnterOnASearchPutsTheGameInSlot1AndTheLine)
+TEST_F(EndToEnd, AFolderArgumentOpensTheLibraryAndEnterOnASearchByTheBrainsNamePutsTheGameInSlot1AndTheLine)
 {
     const fs::path collection = root / "collection \xE9t\xE9";
     write(collection / "Konami" / "Knightmare (1986)(Konami).rom", std::string(32768, 'K'));
     write(collection / "Zanac (1986)(Compile).zip",
           library::test::zip({{"Zanac (1986)(Compile).rom", std::string(32768, 'Z')}}));
     write(collection / "notes.txt", "not a game");
+    // The Brain knows the zip by its file name: its name for the game is found by the search.
+    SqliteGameTable table;
+    table.open((app / "MSXDATA" / "gamedata.db").string());
+    table.insert({"Rom", "Zanac by the Brain", "Zanac (1986)(Compile).zip", "Konami 8kB", "", "", "MSX1", "No",
+                  "FM-PAC OFF", "none.bmp", ""});
+    table.close();
     run(
         [&](TForm1& form, QMainWindow& window) {
             QWidget* library = libraryWithRows(2);
@@ -31,7 +37,7 @@ TEST_F(EndToEnd, AFolderArgumentOpensTheLibraryAndEnterOnASearchPutsTheGameInSlo
             EXPECT_EQ(library->findChild<QLabel*>("status")->text().toStdString(), "2 games");
             auto* search = library->findChild<QLineEdit*>("search");
             ASSERT_EQ(QApplication::focusWidget(), search);
-            QTest::keyClicks(search, "zanac");
+            QTest::keyClicks(search, "brain");
             QTest::keyClick(search, Qt::Key_Return);
             const std::string zip = (collection / "Zanac (1986)(Compile).zip").string();
             EXPECT_EQ(form.media().SlotAPath, zip);
