@@ -223,8 +223,10 @@ SetPlace setPlaceOf(std::string_view path, GameKind kind)
     return {std::string(folderOf(path)) + '/' + set->setName, set->disk};
 }
 
+/// A game's identity; `before`, when given, is what the same path gave before, whose name part
+/// stays as it is.
 Identity identify(std::string_view path, GameKind kind, const std::string& sha1, const std::string& guessedMapper,
-                  SoftwareDatabase* database, const BrainByMediumName& brain)
+                  SoftwareDatabase* database, const BrainByMediumName& brain, const Identity* before = nullptr)
 {
     Identity identity;
     const std::string_view fileName = fileNameOf(path);
@@ -235,6 +237,8 @@ Identity identify(std::string_view path, GameKind kind, const std::string& sha1,
         if (kind == GameKind::Cartridge)
             identity.mapper = dump->type;
         identity.inDatabase = true;
+    } else if (before && !before->inDatabase) {
+        identity = *before;
     } else {
         // A set's disk is named for its set: "Game (Disk 1 of 2)" is the game "Game".
         const auto set = kind == GameKind::Disk ? diskOfSet(fileName) : std::nullopt;
@@ -245,6 +249,8 @@ Identity identify(std::string_view path, GameKind kind, const std::string& sha1,
         if (kind == GameKind::Cartridge)
             identity.mapper = guessedMapper;
     }
+    identity.gameName.clear();
+    identity.cover.clear();
     if (brain) {
         if (auto entry = brain(std::string(fileName))) {
             identity.gameName = std::move(entry->gameName);
@@ -394,7 +400,9 @@ namespace {
 std::string freeNameBeside(const std::string& path)
 {
     for (int n = 1;; ++n) {
-        const std::string name = path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+        std::string name = path + ".damaged";
+        if (n > 1)
+            name += '-' + std::to_string(n);
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0 && ::lstat((name + "-wal").c_str(), &st) != 0)
             return name;
@@ -436,7 +444,9 @@ LibraryStore::Opened LibraryStore::open(const std::string& path)
     impl.path = path;
     const auto openFile = [&] {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // NOMUTEX: one store is used by one thread at a time, so SQLite need not lock each call.
+        const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         impl.db.reset(raw);
         if (rc != SQLITE_OK)
             fail(impl.db.get());
@@ -535,15 +545,26 @@ void LibraryStore::removeFolder(const std::string& given)
 
 std::vector<LibraryGame> LibraryStore::games() const
 {
-    std::vector<LibraryGame> games;
-    std::vector<std::pair<std::optional<std::string>, int>> sets; // per row: its set and disk
+    std::vector<LibraryGame> rows;
+    std::vector<std::optional<std::string>> setKeys;
+    std::vector<int> disks;
     try {
-        Statement select(m_impl->db.get(),
-                         "SELECT f.id, f.path, f.kind, f.entry, f.savesLost, f.sha1, f.title, f.company, f.year, "
-                         "f.mapper, f.inDatabase, f.gameName, f.cover, f.setKey, f.disk, f.missing OR d.missing "
-                         "FROM files f JOIN folders d ON d.id = f.folder ORDER BY f.path");
+        sqlite3* db = m_impl->db.get();
+        Statement count(db, "SELECT count(*) FROM files");
+        count.step();
+        const auto n = static_cast<std::size_t>(count.integer(0));
+        rows.reserve(n);
+        setKeys.reserve(n);
+        disks.reserve(n);
+        std::unordered_set<std::int64_t> missingFolders;
+        Statement folders(db, "SELECT id FROM folders WHERE missing");
+        while (folders.step())
+            missingFolders.insert(folders.integer(0));
+        // In the table's order: sorting here is faster than walking the path index.
+        Statement select(db, "SELECT id, path, kind, entry, savesLost, sha1, title, company, year, mapper, inDatabase, "
+                             "gameName, cover, setKey, disk, missing, folder FROM files");
         while (select.step()) {
-            LibraryGame& game = games.emplace_back();
+            LibraryGame& game = rows.emplace_back();
             game.id = select.integer(0);
             game.path = select.bytes(1);
             game.fileName = fileNameOf(game.path);
@@ -558,50 +579,70 @@ std::vector<LibraryGame> LibraryStore::games() const
             game.inSoftwareDatabase = select.integer(10) != 0;
             game.gameName = select.bytes(11);
             game.cover = select.bytes(12);
-            sets.emplace_back(select.isNull(13) ? std::nullopt : std::optional(select.bytes(13)),
-                              static_cast<int>(select.integer(14)));
-            game.missing = select.integer(15) != 0;
+            setKeys.push_back(select.isNull(13) ? std::nullopt : std::optional(select.bytes(13)));
+            disks.push_back(static_cast<int>(select.integer(14)));
+            game.missing = select.integer(15) != 0 || missingFolders.contains(select.integer(16));
         }
     } catch (const Failure& failure) {
         m_impl->problem = "The library cannot be read: " + std::string(failure.what());
         return {};
     }
-    std::unordered_map<std::string_view, int> sha1Count;
-    for (const auto& game : games)
-        ++sha1Count[game.sha1];
-    for (auto& game : games)
-        game.copy = sha1Count[game.sha1] > 1;
-
-    // The disks of each set, in disk order (then path), become one row at the first disk's place.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> members;
-    for (std::size_t i = 0; i < games.size(); ++i)
-        if (sets[i].first)
-            members[*sets[i].first].push_back(i);
-    std::vector<bool> merged(games.size(), false);
-    for (auto& [key, rows] : members) {
-        if (rows.size() < 2)
-            continue;
-        std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return sets[a].second < sets[b].second; });
-        const std::size_t first = *std::min_element(rows.begin(), rows.end());
-        LibraryGame row = games[rows.front()];
-        for (const std::size_t i : rows) {
-            row.setPaths.push_back(games[i].path);
-            row.copy = row.copy || games[i].copy;
-            merged[i] = true;
+    // Put in path order in place (one vector of rows at a time: 100,000 of them are tens of MB).
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a].path < rows[b].path; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        // Row order[i] belongs at i: follow the cycle from i, carrying row i to its place.
+        std::size_t at = i;
+        while (order[at] != i) {
+            const std::size_t from = order[at];
+            std::swap(rows[at], rows[from]);
+            std::swap(setKeys[at], setKeys[from]);
+            std::swap(disks[at], disks[from]);
+            order[at] = at;
+            at = from;
         }
-        games[first] = std::move(row);
-        merged[first] = false;
+        order[at] = at;
+    }
+
+    std::unordered_map<std::string_view, int> sha1Count;
+    sha1Count.reserve(rows.size());
+    for (const auto& game : rows)
+        ++sha1Count[game.sha1];
+    for (auto& game : rows)
+        game.copy = sha1Count.find(game.sha1)->second > 1;
+
+    // The disks of a set, in disk order (then path), are one row in the place of its first path.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> sets;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (setKeys[i])
+            sets[*setKeys[i]].push_back(i);
+    std::vector<bool> merged(rows.size(), false);
+    for (auto& [key, members] : sets) {
+        if (members.size() < 2)
+            continue;
+        const std::size_t place = members.front();
+        std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) { return disks[a] < disks[b]; });
+        LibraryGame row = rows[members.front()];
+        for (const std::size_t member : members) {
+            row.setPaths.push_back(rows[member].path);
+            row.copy = row.copy || rows[member].copy;
+            merged[member] = true;
+        }
+        rows[place] = std::move(row);
+        merged[place] = false;
     }
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < games.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         if (merged[i])
             continue;
         if (kept != i)
-            games[kept] = std::move(games[i]);
+            rows[kept] = std::move(rows[i]);
         ++kept;
     }
-    games.resize(kept);
-    return games;
+    rows.resize(kept);
+    return rows;
 }
 
 std::vector<UnreadableFile> LibraryStore::unreadable() const
@@ -811,7 +852,7 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
         const bool here = present.contains(filePath) && !failedKnown.contains(filePath);
         if (here == file.missing)
             (here ? nowPresent : nowMissing).push_back(file.id);
-        auto identity = identify(filePath, file.kind, file.sha1, file.guessedMapper, database, brain);
+        auto identity = identify(filePath, file.kind, file.sha1, file.guessedMapper, database, brain, &file.identity);
         if (!(identity == file.identity))
             refreshed.push_back({file.id, std::move(identity)});
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace fern {
 
@@ -35,8 +36,15 @@ std::optional<mapper::Item> guessMapper(std::string_view rom)
     std::array<std::uint32_t, std::size(Addresses)> stores{};
     const auto* const bytes = reinterpret_cast<const unsigned char*>(rom.data());
     for (std::size_t at = 0; at + 2 < rom.size(); ++at) {
+        // memchr finds the next LD (nn),A opcode many bytes at a time.
+        if (bytes[at] != 0x32) {
+            const void* next = std::memchr(bytes + at, 0x32, rom.size() - 2 - at);
+            if (!next)
+                break;
+            at = static_cast<std::size_t>(static_cast<const unsigned char*>(next) - bytes);
+        }
         // Every switch address has its high byte at 50h or above: most candidates end here.
-        if (bytes[at] != 0x32 || bytes[at + 2] < 0x50)
+        if (bytes[at + 2] < 0x50)
             continue;
         const auto address = static_cast<std::uint16_t>(bytes[at + 2] << 8 | bytes[at + 1]);
         for (std::size_t i = 0; i < std::size(Addresses); ++i)

@@ -192,6 +192,8 @@ TEST_F(LibraryFile, IdentityComesFromTheDatabaseElseTheNameAndTheBrainSetsAreOne
         return std::nullopt;
     };
     auto store = LibraryStore::open(file).store;
+    // Added first, so its game is stored first and the rows come back in path order all the same.
+    store->addFolder((games / "other").native());
     store->addFolder(games.native());
     rescan(*store, &database, brain);
 
@@ -232,6 +234,24 @@ TEST_F(LibraryFile, IdentityComesFromTheDatabaseElseTheNameAndTheBrainSetsAreOne
         for (const auto& path : game.setPaths)
             set.push_back(fs::path(path).filename().native());
         EXPECT_EQ(set, row.set);
+    }
+
+    // Later scans follow the database and the Brain as they are then, reading nothing again.
+    database.dumps[CountingHash::of(std::string(16 * 1024, 's'))] = {"Small Known", "Maker", "1985", "Normal"};
+    struct Later {
+        SoftwareDatabase* database;
+        BrainByMediumName brain;
+        const char *known, *small, *smallGameName;
+    };
+    for (const Later& later : {Later{nullptr, {}, "Known", "Small", ""},
+                               Later{&database, brain, "Known Game", "Small Known", "Small Game"}}) {
+        EXPECT_EQ(rescan(*store, later.database, later.brain), 0);
+        std::map<std::string, std::pair<std::string, std::string>> titles;
+        for (const auto& game : store->games())
+            titles[game.fileName] = {game.title, game.gameName};
+        EXPECT_EQ(titles["Known.zip"].first, later.known);
+        EXPECT_EQ(titles["Small (1985)(-).rom"].first, later.small);
+        EXPECT_EQ(titles["Small (1985)(-).rom"].second, later.smallGameName);
     }
 }
 
