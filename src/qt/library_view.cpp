@@ -17,6 +17,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -325,19 +326,21 @@ LibraryView::LibraryView(GameLibrary& form, const EventGate& gate)
     m_stateWatch = form.observeState([this] { followState(); });
     followState();
     resize(900, 600);
+    // It opens over the main window, where the player is looking (placed before it is first shown).
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->objectName() == QLatin1String("Form1") && window->isVisible()) {
+            const QRect area = window->screen() ? window->screen()->availableGeometry() : QRect();
+            QPoint at = window->frameGeometry().center() - QPoint(width() / 2, height() / 2);
+            if (area.isValid())
+                at = QPoint(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())),
+                            std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+            move(at);
+            break;
+        }
 }
 
 void LibraryView::showEvent(QShowEvent* event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        // The first time it opens over the main window, where the player is looking.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != this && window->objectName() == QLatin1String("Form1") && window->isVisible()) {
-                move(window->frameGeometry().center() - QPoint(width() / 2, height() / 2));
-                break;
-            }
-    }
     SideWindowView::showEvent(event);
     m_search->setFocus(Qt::ActiveWindowFocusReason);
     m_search->selectAll();

@@ -66,7 +66,6 @@ private:
     QListWidget* m_folders;
     QLabel* m_status;
     QPushButton* m_unreadableButton;
-    bool m_placed = false;
     Notifier::Subscription m_rowsWatch;
     Notifier::Subscription m_stateWatch;
 };
