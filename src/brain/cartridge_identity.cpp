@@ -8,21 +8,6 @@
 
 namespace fern {
 
-namespace {
-
-/// The database's mega-ROM types that one of the six mapper types stands for.
-struct Equivalent {
-    const char* type;
-    mapper::Item item;
-};
-constexpr Equivalent Equivalents[] = {
-    {"KonamiSCC", mapper::KonamiScc}, {"Konami", mapper::Konami},        {"ASCII8", mapper::Ascii8kB},
-    {"ASCII16", mapper::Ascii16kB},   {"GenericKonami", mapper::Generic8kB}, {"8kB", mapper::Generic8kB},
-    {"16kB", mapper::Generic16kB},
-};
-
-} // namespace
-
 MapperNeed mapperNeed(std::string_view type, std::uintmax_t romSize)
 {
     if (romSize <= switches::LargestPlainRom || type.empty())
@@ -30,9 +15,13 @@ MapperNeed mapperNeed(std::string_view type, std::uintmax_t romSize)
     for (std::string_view plain : {"Normal", "Mirrored", "Page"})
         if (startsWithNoCase(type, plain))
             return {};
-    for (const Equivalent& equivalent : Equivalents)
-        if (equalsNoCase(type, equivalent.type))
-            return {MapperNeed::Kind::Item, equivalent.item};
+    // Each of the six mapper types by openMSX's name for it, and GenericKonami for the generic 8 KB one.
+    for (const auto item : {mapper::KonamiScc, mapper::Konami, mapper::Ascii8kB, mapper::Ascii16kB,
+                            mapper::Generic8kB, mapper::Generic16kB})
+        if (equalsNoCase(type, openMsxMapperName(item)))
+            return {MapperNeed::Kind::Item, item};
+    if (equalsNoCase(type, "GenericKonami"))
+        return {MapperNeed::Kind::Item, mapper::Generic8kB};
     return {MapperNeed::Kind::NoEquivalent};
 }
 

@@ -260,6 +260,18 @@ Identity identify(std::string_view path, GameKind kind, const std::string& sha1,
     return identity;
 }
 
+/// Binds the identity's columns in the order title, company, year, mapper, inDatabase, gameName, cover.
+Statement& bindIdentity(Statement& statement, const Identity& identity)
+{
+    return statement.bind(identity.title)
+        .bind(identity.company)
+        .bind(identity.year)
+        .bind(identity.mapper)
+        .bind(std::int64_t{identity.inDatabase})
+        .bind(identity.gameName)
+        .bind(identity.cover);
+}
+
 /// A file row as a scan needs it.
 struct KnownFile {
     std::int64_t id = 0;
@@ -475,7 +487,7 @@ LibraryStore::Opened LibraryStore::open(const std::string& path)
         exec(impl.db.get(), "PRAGMA journal_mode = WAL");
         exec(impl.db.get(), "PRAGMA synchronous = NORMAL");
         impl.makeSchema();
-        // A write now, so a folder or disk that takes none is found at once, not halfway through a scan.
+        // A write transaction now, so a file whose journal cannot be made is found at open.
         impl.write([&] { exec(impl.db.get(), "UPDATE folders SET missing = missing WHERE 0"); });
     } catch (const Failure& failure) {
         impl.toMemory(failure.what());
@@ -690,7 +702,19 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
         return owner;
     };
     std::unordered_set<std::string> unwalked(walk.unwalkedFolders.begin(), walk.unwalkedFolders.end());
-    std::unordered_set<std::string> present;
+    // A folder that holds games but now shows no file at all (the empty mount point of a drive
+    // that is not there) is missing as well: its games are kept, not forgotten.
+    std::unordered_set<std::int64_t> showing, holding;
+    for (const auto& file : walk.files)
+        showing.insert(ownerOf(file.path));
+    for (const auto& file : walk.unreadable)
+        showing.insert(ownerOf(file.path));
+    for (const auto& [filePath, file] : known)
+        holding.insert(file.folder);
+    for (const auto& [id, root] : folderList)
+        if (holding.contains(id) && !showing.contains(id))
+            unwalked.insert(root);
+    std::unordered_set<std::string_view> present; // into walk.files
     std::unordered_set<std::string> unreadableNow;
     for (const auto& file : walk.unreadable)
         unreadableNow.insert(file.path);
@@ -807,14 +831,7 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
                     statement.bind(*set.key);
                 else
                     statement.bindNull();
-                statement.bind(std::int64_t{set.disk})
-                    .bind(w.identity.title)
-                    .bind(w.identity.company)
-                    .bind(w.identity.year)
-                    .bind(w.identity.mapper)
-                    .bind(std::int64_t{w.identity.inDatabase})
-                    .bind(w.identity.gameName)
-                    .bind(w.identity.cover);
+                bindIdentity(statement.bind(std::int64_t{set.disk}), w.identity);
                 if (existing)
                     statement.bind(w.id);
                 statement.run();
@@ -846,9 +863,12 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
     };
     std::vector<Refresh> refreshed;
     std::vector<std::int64_t> nowMissing, nowPresent;
+    std::vector<std::pair<std::int64_t, std::int64_t>> reowned; // a folder added inside another takes its files
     for (const auto& [filePath, file] : known) {
         if (gone.contains(file.id))
             continue;
+        if (const auto owner = ownerOf(filePath); owner != 0 && owner != file.folder)
+            reowned.emplace_back(file.id, owner);
         const bool here = present.contains(filePath) && !failedKnown.contains(filePath);
         if (here == file.missing)
             (here ? nowPresent : nowMissing).push_back(file.id);
@@ -865,6 +885,9 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
         Statement forget(db.get(), "DELETE FROM files WHERE id = ?");
         for (const auto id : gone)
             forget.reset().bind(id).run();
+        Statement owner(db.get(), "UPDATE files SET folder = ? WHERE id = ?");
+        for (const auto& [id, folder] : reowned)
+            owner.reset().bind(folder).bind(id).run();
         Statement mark(db.get(), "UPDATE files SET missing = ? WHERE id = ?");
         for (const auto id : nowMissing)
             mark.reset().bind(std::int64_t{1}).bind(id).run();
@@ -873,16 +896,7 @@ void LibraryStore::Impl::rescan(const Sha1& sha1, SoftwareDatabase* database, co
         Statement identity(db.get(), "UPDATE files SET title = ?, company = ?, year = ?, mapper = ?, inDatabase = ?, "
                                      "gameName = ?, cover = ? WHERE id = ?");
         for (const auto& r : refreshed)
-            identity.reset()
-                .bind(r.identity.title)
-                .bind(r.identity.company)
-                .bind(r.identity.year)
-                .bind(r.identity.mapper)
-                .bind(std::int64_t{r.identity.inDatabase})
-                .bind(r.identity.gameName)
-                .bind(r.identity.cover)
-                .bind(r.id)
-                .run();
+            bindIdentity(identity.reset(), r.identity).bind(r.id).run();
         exec(db.get(), "DELETE FROM unreadable");
         Statement unreadable(db.get(), "INSERT OR REPLACE INTO unreadable (path, reason) VALUES (?, ?)");
         for (const auto& file : allUnreadable)

@@ -133,7 +133,7 @@ TEST_F(LibraryFile, AFolderThatHasGoneKeepsItsGamesMissingUntilItIsRemoved)
 {
     const fs::path other = root / "other";
     fern::test::writeFile(games / "A.rom", "a");
-    fern::test::writeFile(games / "locked" / "B.rom", "b");
+    fern::test::writeFile(games / "deeper" / "B.rom", "b");
     fern::test::writeFile(other / "C.rom", "c");
     auto store = LibraryStore::open(file).store;
     store->addFolder(games.native());
@@ -149,21 +149,33 @@ TEST_F(LibraryFile, AFolderThatHasGoneKeepsItsGamesMissingUntilItIsRemoved)
             result[fs::path(folder.path).lexically_relative(root).native() + "/"] = folder.missing;
         return result;
     };
-    fs::rename(games, root / "unplugged");
-    rescan(*store);
-    EXPECT_EQ(missing(), (std::map<std::string, bool>{{"games/", true},
-                                                       {"games/A.rom", true},
-                                                       {"games/locked/B.rom", true},
-                                                       {"other/", false},
-                                                       {"other/C.rom", false}}));
-    fs::rename(root / "unplugged", games);
-    EXPECT_EQ(rescan(*store), 0);
-    EXPECT_EQ(idsByPath(*store), ids);
-    EXPECT_EQ(missing()["games/"], false);
-    EXPECT_EQ(missing()["games/A.rom"], false);
+    // Gone, or an empty mount point left behind by a drive that is not there.
+    for (const bool mountPoint : {false, true}) {
+        SCOPED_TRACE(mountPoint);
+        fs::rename(games, root / "unplugged");
+        if (mountPoint)
+            fs::create_directory(games);
+        rescan(*store);
+        EXPECT_EQ(missing(), (std::map<std::string, bool>{{"games/", true},
+                                                           {"games/A.rom", true},
+                                                           {"games/deeper/B.rom", true},
+                                                           {"other/", false},
+                                                           {"other/C.rom", false}}));
+        fs::remove_all(games);
+        fs::rename(root / "unplugged", games);
+        EXPECT_EQ(rescan(*store), 0);
+        EXPECT_EQ(idsByPath(*store), ids);
+        EXPECT_EQ(missing()["games/"], false);
+        EXPECT_EQ(missing()["games/A.rom"], false);
+    }
 
+    // A folder inside a library folder, added later, keeps its games when the outer one goes.
+    store->addFolder((games / "deeper").native());
+    EXPECT_EQ(rescan(*store), 0);
     store->removeFolder(games.native());
-    EXPECT_EQ(missing(), (std::map<std::string, bool>{{"other/", false}, {"other/C.rom", false}}));
+    EXPECT_EQ(missing(), (std::map<std::string, bool>{
+                             {"games/deeper/", false}, {"games/deeper/B.rom", false}, {"other/", false}, {"other/C.rom", false}}));
+    EXPECT_EQ(idsByPath(*store)[(games / "deeper" / "B.rom").native()], ids.at((games / "deeper" / "B.rom").native()));
     EXPECT_TRUE(store->unreadable().empty());
 }
 
@@ -384,35 +396,84 @@ TEST_F(LibraryFile, AFileThatCannotBeWrittenKeepsTheLibraryInMemoryAndLosesNothi
     }
 }
 
-TEST_F(LibraryFile, AScanKilledMidwayGoesOnFromThereAtTheNextStart)
+TEST_F(LibraryFile, GamesUnderAFolderThatCannotBeListedAreKeptMissing)
+{
+    fern::test::writeFile(games / "A.rom", "a");
+    fern::test::writeFile(games / "closed" / "B.rom", "b");
+    {
+        auto store = LibraryStore::open(file).store;
+        store->addFolder(games.native());
+        rescan(*store);
+    }
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(root.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((games / "closed").c_str(), 0), 0);
+    const int status = asNobody([&] {
+        auto store = LibraryStore::open(file).store;
+        std::atomic<bool> never{false};
+        store->rescan(CountingHash().function(), nullptr, {}, {}, never);
+        std::map<std::string, bool> missing;
+        for (const auto& game : store->games())
+            missing[game.fileName] = game.missing;
+        return store->problem().empty() && missing == std::map<std::string, bool>{{"A.rom", false}, {"B.rom", true}}
+                   ? 0
+                   : 1;
+    });
+    ::chmod((games / "closed").c_str(), 0755);
+    ASSERT_NE(status, 90) << "could not become nobody";
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(LibraryFile, AScanKilledOrCancelledMidwayGoesOnFromThereAtTheNextScan)
 {
     constexpr int Files = 700;
     for (int i = 0; i < Files; ++i)
         fern::test::writeFile(games / ("Game " + std::to_string(i) + ".rom"), "game " + std::to_string(i));
-    LibraryStore::open(file).store->addFolder(games.native());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto store = LibraryStore::open(file).store;
-        std::atomic<int> reads{0};
-        std::atomic<bool> never{false};
-        store->rescan([&](std::string_view bytes) {
-            if (++reads == 400)
-                ::kill(::getpid(), SIGKILL);
-            return CountingHash::of(bytes);
-        }, nullptr, {}, {}, never);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    struct Case {
+        const char* what;
+        bool kill; // else cancelled
+        std::size_t atLeast, below; // the rows kept
+    };
+    // Killed, the batches committed before stay; cancelled, every file read so far (a file in the
+    // hands of each thread may still be read).
+    const Case cases[] = {{"killed", true, 256, 400}, {"cancelled", false, 400, 464}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* end : {"", "-wal", "-shm"})
+            fs::remove(file + end);
+        LibraryStore::open(file).store->addFolder(games.native());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto store = LibraryStore::open(file).store;
+            std::atomic<int> reads{0};
+            std::atomic<bool> cancelled{false};
+            std::size_t told = 0;
+            store->rescan([&](std::string_view bytes) {
+                if (++reads == 400) {
+                    if (c.kill)
+                        ::kill(::getpid(), SIGKILL);
+                    cancelled = true;
+                }
+                return CountingHash::of(bytes);
+            }, nullptr, {}, [&](ScanProgress progress) { told = progress.done; }, cancelled);
+            // The progress told is what was kept.
+            ::_exit(told == store->games().size() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (c.kill)
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        else
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    auto opened = LibraryStore::open(file);
-    EXPECT_EQ(opened.damagedMovedTo, "");
-    const auto kept = opened.store->games().size();
-    EXPECT_GE(kept, 256u);
-    EXPECT_LT(kept, 400u);
-    EXPECT_EQ(rescan(*opened.store), Files - static_cast<int>(kept));
-    EXPECT_EQ(opened.store->games().size(), static_cast<std::size_t>(Files));
+        auto opened = LibraryStore::open(file);
+        EXPECT_EQ(opened.damagedMovedTo, "");
+        const auto kept = opened.store->games().size();
+        EXPECT_GE(kept, c.atLeast);
+        EXPECT_LT(kept, c.below);
+        EXPECT_EQ(rescan(*opened.store), Files - static_cast<int>(kept));
+        EXPECT_EQ(opened.store->games().size(), static_cast<std::size_t>(Files));
+    }
 }
 
 TEST_F(LibraryFile, TwoLaunchersScanOneFileAtOnce)
