@@ -105,6 +105,9 @@ struct MenuControls : ControlGroup {
     MenuItem BrMSX1{*this, "BrMSX1", "BrMSX"};
     /// Opens the Machines window: which openMSX machines can run here, and the machine file's choice.
     MenuItem machinesWindow{*this, "machinesWindow", "&Machines…"};
+    // Games
+    /// Shows the game library.
+    MenuItem Library1{*this, "Library1", "&Library"};
     // Download
     MenuItem DownloadROMPAK1{*this, "DownloadROMPAK1", "&Download ROMPAK"};
     MenuItem Downloademulator1{*this, "Downloademulator1", "D&ownload emulator"};
