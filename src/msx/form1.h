@@ -167,6 +167,8 @@ public:
     void useDetectedTypeClick();
     /// Switches the automatic selection of the detected mapper type and remembers it.
     void autoDetectTypeClick();
+    /// Switches whether an unknown game's lookup asks to add it, and remembers it.
+    void askToAddClick();
 
     // --- the running game (msx/running_handlers.cpp)
     void stopGameClick();
