@@ -5,12 +5,14 @@
 #include "core/error.h"
 #include "core/event_gate.h"
 #include "core/picture_files.h"
+#include "library/history_recorder.h"
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
 #include "platform/native/cpu_id_x86.h"
 #include "platform/native/data_folder.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
+#include "platform/native/file_hash.h"
 #include "platform/native/fluid_midi_player.h"
 #include "platform/native/paradox_import.h"
 #include "platform/native/qt_dialogs.h"
@@ -184,7 +186,14 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     TForm5 tips;
     TForm6 midiPlayer;
     TSpace space;
-    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable, emulator}, startUp,
+    // What is played goes into the library's file on a thread of its own; its trouble is told
+    // through the event loop, once.
+    library::HistoryRecorder played(
+        paths.find(files, {"MSXDATA"}) + "/library.db",
+        [](std::string_view bytes) { return hashBytes(bytes, QCryptographicHash::Sha1); },
+        [post = pump.poster()](const std::string& text) { post([text] { throw reportedError(text); }); });
+    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable, emulator, played},
+                startUp,
                 SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });

@@ -142,3 +142,44 @@ TEST_F(Launch, TheEmulatorStartsInTheFolderTheBrowserShows)
 
 } // namespace
 } // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+// The history gets the player's own media of each launch (never the blank default disks), and
+// how the emulator ended; a launch that could not start is no launch.
+TEST_F(Launch, EachLaunchGivesTheHistoryThePlayersMediaAndTheEmulatorsEnd)
+{
+    for (const char* game : {"/GAMES/A.ROM", "/GAMES/B.ROM", "/GAMES/C.DSK", "/GAMES/D.DSK"})
+        files.addFile(game);
+    struct Case {
+        std::vector<std::pair<DropTarget, const char*>> drops;
+        std::vector<std::string> media;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{DropTarget::Slot1, "/GAMES/A.ROM"}}, {"/GAMES/A.ROM"}},
+        {{{DropTarget::Slot2, "/GAMES/B.ROM"}, {DropTarget::DriveB, "/GAMES/D.DSK"}},
+         {"/GAMES/A.ROM", "/GAMES/B.ROM", "/GAMES/D.DSK"}},
+        {{{DropTarget::DriveA, "/GAMES/C.DSK"}}, {"/GAMES/A.ROM", "/GAMES/B.ROM", "/GAMES/C.DSK", "/GAMES/D.DSK"}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [target, path] : c.drops)
+            form->dropFile(target, path);
+        played.launches.clear();
+        form->startknop.click();
+        ASSERT_EQ(played.launches.size(), 1u);
+        EXPECT_EQ(played.launches[0].media, c.media);
+        EXPECT_EQ(played.launches[0].pid, launcher.nextPid - 1);
+    }
+    form->emulatorEnded({4001, 1, 0});
+    EXPECT_EQ(played.ends, (std::vector<Ended>{{4001, 1, 0}}));
+
+    played.launches.clear();
+    launcher.failure = "gone";
+    EXPECT_THROW(form->startknop.click(), Error);
+    EXPECT_TRUE(played.launches.empty());
+}
+
+} // namespace
+} // namespace fern::test
