@@ -9,10 +9,12 @@
 
 namespace fern::library {
 
-HistoryRecorder::HistoryRecorder(std::string path, Sha1 sha1, Tell tell, Clock now)
-    : m_path(std::move(path)), m_sha1(std::move(sha1)), m_tell(std::move(tell)), m_now(std::move(now)),
-      m_thread([this] { run(); })
+HistoryRecorder::HistoryRecorder(std::string path, Sha1 sha1, Tell tell, Recent recent, Clock now)
+    : m_path(std::move(path)), m_sha1(std::move(sha1)), m_tell(std::move(tell)), m_recent(std::move(recent)),
+      m_now(std::move(now)), m_thread([this] { run(); })
 {
+    if (m_recent)
+        post([this] { tellRecent(); });
 }
 
 HistoryRecorder::~HistoryRecorder()
@@ -104,6 +106,31 @@ PlayedMedium HistoryRecorder::mediumOf(const std::string& path) const
     return medium;
 }
 
+void HistoryRecorder::tellRecent()
+{
+    if (!m_recent || !history())
+        return;
+    std::vector<PlayStats> recent;
+    try {
+        recent = m_history->recent();
+    } catch (const HistoryFailure&) {
+        return; // the next record tells what is wrong
+    }
+    std::vector<RecentGame> games;
+    for (const PlayStats& played : recent) {
+        const std::string_view name = std::string_view(played.path).substr(played.path.rfind('/') + 1);
+        auto kind = gameKindOfName(name);
+        if (!kind) {
+            // A zip is what its first entry is.
+            const FileBytes bytes = readRegularFile(played.path, kMaxGameFileBytes);
+            if (bytes.bytes)
+                kind = examineGameFile(name, *bytes.bytes).kind;
+        }
+        games.push_back({played.path, kind.value_or(GameKind::Cartridge) == GameKind::Cartridge});
+    }
+    m_recent(std::move(games));
+}
+
 void HistoryRecorder::launched(int pid, std::vector<std::string> media)
 {
     const std::int64_t startedAt = m_now();
@@ -117,6 +144,7 @@ void HistoryRecorder::launched(int pid, std::vector<std::string> media)
         for (const std::string& path : media)
             known.push_back(mediumOf(path));
         record([&] { m_launches[pid].id = played->launched(known, startedAt); });
+        tellRecent();
     });
 }
 
@@ -134,6 +162,7 @@ void HistoryRecorder::ended(const Ended& ended)
             return;
         const auto length = std::chrono::duration_cast<std::chrono::milliseconds>(at - run.started);
         record([&] { m_history->ended(run.id, length, ended.failed()); });
+        tellRecent();
     });
 }
 

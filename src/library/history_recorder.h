@@ -22,10 +22,12 @@ class HistoryRecorder final : public PlayRecorder {
 public:
     using Clock = std::function<std::int64_t()>;
     using Tell = std::function<void(const std::string& text)>;
+    using Recent = std::function<void(std::vector<RecentGame> games)>;
 
-    /// `path`: the library's file; `sha1` hashes what openMSX loads of a medium; `now` gives the
-    /// wall clock in seconds since the epoch.
-    HistoryRecorder(std::string path, Sha1 sha1, Tell tell, Clock now = wallClock);
+    /// `path`: the library's file; `sha1` hashes what openMSX loads of a medium; `recent` gets the
+    /// ten games launched last, from the recorder's thread, at the start and after each change;
+    /// `now` gives the wall clock in seconds since the epoch.
+    HistoryRecorder(std::string path, Sha1 sha1, Tell tell, Recent recent = {}, Clock now = wallClock);
     /// Writes what is queued, then stops.
     ~HistoryRecorder() override;
     HistoryRecorder(const HistoryRecorder&) = delete;
@@ -49,10 +51,13 @@ private:
     /// A medium as the history knows it: its size, time and the SHA1 of what openMSX loads.
     PlayedMedium mediumOf(const std::string& path) const;
     void record(const std::function<void()>& write);
+    /// Gives `recent` the games launched last.
+    void tellRecent();
 
     const std::string m_path;
     const Sha1 m_sha1;
     const Tell m_tell;
+    const Recent m_recent;
     const Clock m_now;
 
     // the recorder's thread only

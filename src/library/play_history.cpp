@@ -1,5 +1,7 @@
 #include "library/play_history.h"
 
+#include "library/library_store.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -58,30 +60,10 @@ LEFT JOIN history_launches l ON l.id = m.launch AND l.counted = 1
 GROUP BY f.id
 )";
 
-bool damaged(int rc)
-{
-    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
-}
-
 bool exists(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-/// Moves the damaged file and whatever journal lies beside it to a free name beside it, so that a
-/// journal never rolls into the new file.
-std::string moveAside(const std::string& path)
-{
-    std::string aside = path + ".damaged";
-    for (int n = 1; exists(aside); ++n)
-        aside = path + ".damaged-" + std::to_string(n);
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-        return {};
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (exists(path + suffix))
-            std::rename((path + suffix).c_str(), (aside + suffix).c_str());
-    return aside;
 }
 
 } // namespace
@@ -240,42 +222,32 @@ PlayHistory::~PlayHistory() = default;
 PlayHistory::Opened PlayHistory::open(const std::string& path)
 {
     Opened opened;
-    // A FIFO or a device in the file's place is no history, whatever SQLite would make of it.
-    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        opened.problem = "The play history " + path + " is no regular file.";
+    // The library's own opening first: a damaged file is moved aside with its journals once, and
+    // the file is in the library's journal mode (WAL) before the history's connection joins it.
+    // A file the library cannot write it keeps in memory; the history's own opening below says
+    // in its own words whether it can be written.
+    opened.damagedMovedTo = LibraryStore::open(path).damagedMovedTo;
+    std::unique_ptr<PlayHistory> history(new PlayHistory);
+    Impl& impl = *history->m_impl;
+    impl.path = path;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    impl.db.reset(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(raw, 5000);
+        sqlite3_extended_result_codes(raw, 1);
+        // Each record is synced to the disk before it counts: a kill or a power cut keeps it.
+        rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(raw, (std::string("BEGIN IMMEDIATE;") + Schema + "COMMIT;").c_str(), nullptr, nullptr,
+                          nullptr);
+    if (rc != SQLITE_OK) {
+        opened.problem = "The play history " + path + " cannot be opened: " +
+                         (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return opened;
     }
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::unique_ptr<PlayHistory> history(new PlayHistory);
-        Impl& impl = *history->m_impl;
-        impl.path = path;
-        sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        impl.db.reset(raw);
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(raw, 5000);
-            sqlite3_extended_result_codes(raw, 1);
-            rc = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        }
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(raw, (std::string("BEGIN IMMEDIATE;") + Schema + "COMMIT;").c_str(), nullptr,
-                              nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            opened.history = std::move(history);
-            return opened;
-        }
-        const std::string why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        impl.db.reset();
-        if (!damaged(rc) || attempt > 0) {
-            opened.problem = "The play history " + path + " cannot be opened: " + why;
-            return opened;
-        }
-        opened.damagedMovedTo = moveAside(path);
-        if (opened.damagedMovedTo.empty()) {
-            opened.problem = "The play history " + path + " is damaged and cannot be moved aside: " + why;
-            return opened;
-        }
-    }
+    opened.history = std::move(history);
     return opened;
 }
 

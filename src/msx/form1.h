@@ -17,6 +17,7 @@
 #include "msx/start_up.h"
 #include "music/song_library.h"
 #include "platform/picture_loader.h"
+#include "platform/play_recorder.h"
 #include "platform/process_launcher.h"
 #include "settings/settings_file.h"
 
@@ -33,6 +34,7 @@ class TForm4;
 class TForm5;
 class TForm6;
 class TSpace;
+class GameLibrary;
 
 /// The side windows that the main window shows; they live as long as it does.
 struct SideForms {
@@ -42,6 +44,7 @@ struct SideForms {
     TForm5& tips;
     TForm6& midiPlayer;
     TSpace& space;
+    GameLibrary& library;
 };
 
 /// The main window.
@@ -180,6 +183,10 @@ public:
     void takeCoverClick();
     /// A program that the launch started has ended.
     void emulatorEnded(const Ended& ended);
+    /// The games launched last, newest first: the "&Games" menu lists the first ten.
+    void showRecentGames(std::vector<RecentGame> games);
+    /// Picks the `index`th game of the "&Games" menu's list as the library does.
+    void recentGameClick(std::size_t index);
 
     // --- settings file (msx/settings_handlers.cpp)
     void Save1Click();
@@ -213,6 +220,13 @@ public:
     void FERNonline1Click();
     void Lookforupdate1Click();
     void GotoMSXDatabase1Click();
+
+    // --- the game library (msx/media_handlers.cpp)
+    void Library1Click();
+    /// Puts a game of the library where a file dropped on slot 1 or drive A goes (a cartridge to
+    /// slot 1, a disk to drive A, the lookup and the line) and, when `start`, starts it as "&MSX!"
+    /// does. A file that has gone since the scan is told as one that cannot be opened.
+    void playFromLibrary(const std::string& path, bool cartridge, bool start);
 
     // --- state of the main window, in the order of declaration; the media's, the songs' and the
     // record's state live with their slices
@@ -279,6 +293,7 @@ private:
     BrowserChain m_browser;
     SettingsFile m_settings;
     RunningGame m_running;
+    std::vector<RecentGame> m_recentGames;
     /// The line linecreate showed last.
     std::string m_builtLine;
 };

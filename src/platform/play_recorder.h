@@ -7,6 +7,13 @@
 
 namespace fern {
 
+/// A game launched lately, as the "&Games" menu offers it.
+struct RecentGame {
+    std::string path; ///< the file system's bytes
+    bool cartridge = true;
+    bool operator==(const RecentGame&) const = default;
+};
+
 /// Keeps what was played. Calls return at once: the work happens off the window's thread.
 class PlayRecorder {
 public:

@@ -18,7 +18,7 @@ struct Item {
     MenuItem* model;
     /// A choice between alternatives shows its check mark; the other items have none.
     bool checkable = false;
-    QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
+    QKeySequence shortcut = {};
 };
 
 struct Menu {
@@ -44,6 +44,10 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
           {&form.askToAdd, true}}},
         {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}}},
         {"&Running game", {{&form.stopGame}, {&form.pauseGame, true}, {&form.resetGame}, {&form.takeCover}}},
+        {"&Games",
+         {{&form.Library1, false, QKeySequence(Qt::CTRL | Qt::Key_L)}, {&form.recentGame0}, {&form.recentGame1},
+          {&form.recentGame2}, {&form.recentGame3}, {&form.recentGame4}, {&form.recentGame5}, {&form.recentGame6},
+          {&form.recentGame7}, {&form.recentGame8}, {&form.recentGame9}}},
         {"&Download", {{&form.DownloadROMPAK1}, {&form.Downloademulator1}, {&form.Downloadgames1}}},
         {"Onl&ine",
          {{&form.ContactUS1}, {&form.ContactFERN1}, {&form.FERNonline1}, {&form.Lookforupdate1},

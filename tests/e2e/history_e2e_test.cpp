@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(PlayedEndToEnd, ALaunchIsKeptThroughAKilledLauncherAndAFailureAtOnceIsNotPlayed)
+TEST_F(PlayedEndToEnd, ALaunchIsKeptThroughAKilledLauncherAndOfferedByTheGamesMenuAndAFailureAtOnceIsNotPlayed)
 {
     const std::string knight = (games / "KNIGHT.ROM").string();
     const std::string valley = (games / "King's Valley.rom").string();
@@ -64,6 +64,12 @@ TEST_F(PlayedEndToEnd, ALaunchIsKeptThroughAKilledLauncherAndAFailureAtOnceIsNot
         form.dropFile(DropTarget::Window, valley);
         form.startknopClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000));
+        // The "&Games" menu offers the game played before the kill, and not the one that failed.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form.recentGame0.caption() == "&1 KNIGHT.ROM" && !form.recentGame1.visible(); }, 10000))
+            << form.recentGame0.caption() << " / " << form.recentGame1.caption();
+        form.recentGame0.click();
+        EXPECT_EQ(form.media().SlotAPath, knight);
     });
     std::map<std::string, int> times;
     for (const library::PlayStats& s : played())

@@ -237,7 +237,7 @@ TEST_F(History, ADamagedFileIsMovedAsideAndToldOnceAndTheHistoryStartsAnew)
     writeFile(file.string() + ".damaged", "an earlier one");
     auto opened = PlayHistory::open(file.string());
     ASSERT_NE(opened.history, nullptr) << opened.problem;
-    EXPECT_EQ(opened.damagedMovedTo, file.string() + ".damaged-1");
+    EXPECT_EQ(opened.damagedMovedTo, file.string() + ".damaged-2");
     EXPECT_EQ(slurp(opened.damagedMovedTo), garbage);
     EXPECT_EQ(slurp(file.string() + ".damaged"), "an earlier one");
     opened.history->launched({game("a.rom")}, 1);

@@ -183,3 +183,37 @@ TEST_F(Launch, EachLaunchGivesTheHistoryThePlayersMediaAndTheEmulatorsEnd)
 
 } // namespace
 } // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+// The "&Games" menu offers the ten games launched last, each by its digit, and picks one as the
+// library does: a cartridge to slot 1, a disk to drive A.
+TEST_F(Launch, TheGamesMenuListsTheTenLaunchedLastAndPicksOneAsTheLibraryDoes)
+{
+    std::vector<RecentGame> games{{"/GAMES/A.ROM", true}, {"/GAMES/R&D.DSK", false}};
+    for (int i = 3; i <= 11; ++i)
+        games.push_back({"/GAMES/G" + std::to_string(i) + ".ROM", true});
+    for (const auto& game : games)
+        files.addFile(game.path);
+    form->showRecentGames(games);
+    const auto items = form->recentGameItems();
+    EXPECT_EQ(items[0]->caption(), "&1 A.ROM");
+    EXPECT_EQ(items[1]->caption(), "&2 R&&D.DSK");
+    EXPECT_EQ(items[9]->caption(), "&0 G10.ROM");
+    EXPECT_TRUE(items[9]->visible());
+
+    items[1]->click();
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/R&D.DSK");
+    items[0]->click();
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/A.ROM");
+    EXPECT_TRUE(launcher.starts.empty()) << "picked, not started";
+
+    form->showRecentGames({games[2]});
+    EXPECT_EQ(items[0]->caption(), "&1 G3.ROM");
+    for (std::size_t i = 1; i < items.size(); ++i)
+        EXPECT_FALSE(items[i]->visible()) << i;
+}
+
+} // namespace
+} // namespace fern::test
