@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <chrono>
+#include <unordered_map>
 
 namespace fern {
 
@@ -147,9 +148,62 @@ void LibrarySession::showFolders(LibraryStore& store)
     m_post([&form = m_form, folders = store.folders()]() mutable { form.showFolders(std::move(folders)); });
 }
 
+void LibrarySession::setFavourite(const library::LibraryGame& game, bool favourite)
+{
+    enqueue([this, game, favourite](LibraryStore& store) {
+        if (m_history) {
+            try {
+                m_history->setFavourite({game.path, 0, 0, game.sha1, game.id}, favourite);
+            } catch (const library::HistoryFailure& failure) {
+                const std::string told = failure.what();
+                m_post([told] { throw Error(told); });
+            }
+        }
+        showGames(store);
+    });
+}
+
+void LibrarySession::refreshPlays()
+{
+    enqueue([this](LibraryStore& store) { showGames(store); });
+}
+
 void LibrarySession::showGames(LibraryStore& store)
 {
-    m_post([&form = m_form, games = store.games(), unreadable = store.unreadable()]() mutable {
+    std::vector<library::LibraryGame> games = store.games();
+    // The recorder tells what is wrong with the history; here it only adds what it knows.
+    if (!m_historyOpened) {
+        m_historyOpened = true;
+        m_history = library::PlayHistory::open(m_setup.storePath).history;
+    }
+    if (m_history) {
+        try {
+            std::unordered_map<std::int64_t, library::PlayStats> byId;
+            std::unordered_map<std::string, library::PlayStats> byPath;
+            for (library::PlayStats& played : m_history->files()) {
+                if (played.libraryId > 0)
+                    byId.emplace(played.libraryId, played);
+                byPath.emplace(played.path, std::move(played));
+            }
+            for (library::LibraryGame& game : games) {
+                auto found = byId.find(game.id);
+                const library::PlayStats* played = found != byId.end() ? &found->second : nullptr;
+                if (!played)
+                    if (const auto atPath = byPath.find(game.path); atPath != byPath.end())
+                        played = &atPath->second;
+                if (!played)
+                    continue;
+                game.lastPlayed = played->lastPlayed;
+                game.lastLaunch = played->lastLaunch;
+                game.timesPlayed = played->timesPlayed;
+                game.secondsPlayed = played->secondsPlayed;
+                game.favourite = played->favourite;
+            }
+        } catch (const library::HistoryFailure&) {
+            // Shown without what was played; the recorder tells the trouble.
+        }
+    }
+    m_post([&form = m_form, games = std::move(games), unreadable = store.unreadable()]() mutable {
         form.showGames(std::move(games), std::move(unreadable));
     });
 }

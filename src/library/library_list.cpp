@@ -37,6 +37,10 @@ bool passes(const LibraryGame& game, LibraryFilter filter)
         return game.kind == GameKind::Disk;
     case LibraryFilter::NotInDatabase:
         return !game.inSoftwareDatabase;
+    case LibraryFilter::Favourites:
+        return game.favourite;
+    case LibraryFilter::RecentlyPlayed:
+        return game.lastLaunch > 0;
     }
     return true;
 }
@@ -89,13 +93,28 @@ void LibraryList::sort()
             return game.kind == GameKind::Cartridge ? game.mapper : std::string_view();
         case LibraryColumn::FileName:
             return game.fileName;
+        case LibraryColumn::LastPlayed:
+        case LibraryColumn::TimesPlayed:
+        case LibraryColumn::TimePlayed:
+            break;
         }
         return {};
     };
+    // The play columns are numbers: compared as numbers.
+    const auto number = [this](std::uint32_t i) -> std::int64_t {
+        const LibraryGame& game = m_games[i];
+        return m_column == LibraryColumn::LastPlayed    ? game.lastLaunch
+               : m_column == LibraryColumn::TimesPlayed ? game.timesPlayed
+                                                        : game.secondsPlayed;
+    };
+    const bool numeric = m_column == LibraryColumn::LastPlayed || m_column == LibraryColumn::TimesPlayed ||
+                         m_column == LibraryColumn::TimePlayed;
     const auto kindRank = [this](std::uint32_t i) { return m_games[i].kind == GameKind::Cartridge ? 0 : 1; };
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
         int order = m_column == LibraryColumn::Kind ? kindRank(a) - kindRank(b) : 0;
-        if (order == 0)
+        if (numeric)
+            order = number(a) == number(b) ? 0 : (number(a) < number(b) ? -1 : 1);
+        else if (order == 0)
             order = compareNoCase(key(a), key(b));
         if (order == 0)
             return m_games[a].path < m_games[b].path;
@@ -113,6 +132,22 @@ void LibraryList::refresh()
     for (std::uint32_t i : m_sorted)
         if (found[i] && passes(m_games[i], m_filter))
             m_shown.push_back(i);
+    if (m_filter == LibraryFilter::RecentlyPlayed)
+        std::stable_sort(m_shown.begin(), m_shown.end(),
+                         [this](std::uint32_t a, std::uint32_t b) { return m_games[a].lastLaunch > m_games[b].lastLaunch; });
+}
+
+std::string playedText(std::int64_t seconds)
+{
+    if (seconds <= 0)
+        return {};
+    if (seconds < 60)
+        return std::to_string(seconds) + " s";
+    const std::int64_t minutes = seconds / 60;
+    if (minutes < 60)
+        return std::to_string(minutes) + " min";
+    const std::string rest = std::to_string(minutes % 60);
+    return std::to_string(minutes / 60) + " h " + (rest.size() < 2 ? "0" : "") + rest + " min";
 }
 
 std::string kindText(const LibraryGame& game)

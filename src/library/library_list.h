@@ -12,11 +12,12 @@
 namespace fern::library {
 
 /// Which games the library window lists.
-enum class LibraryFilter { All, Cartridges, Disks, NotInDatabase };
+/// Recently played lists the played games alone, newest first, whatever the order chosen.
+enum class LibraryFilter { All, Cartridges, Disks, NotInDatabase, Favourites, RecentlyPlayed };
 
 /// The library window's columns, in order.
-enum class LibraryColumn { Cover, Title, Company, Year, Kind, FileName };
-inline constexpr int kLibraryColumns = 6;
+enum class LibraryColumn { Cover, Title, Company, Year, Kind, FileName, LastPlayed, TimesPlayed, TimePlayed };
+inline constexpr int kLibraryColumns = 9;
 
 /// The library's rows as the window lists them: searched, filtered and sorted. Searching folds
 /// every row's texts once, when the rows are set; a keystroke then costs one pass over them.
@@ -52,6 +53,9 @@ private:
 /// What the kind column says: "Cartridge" with its mapper, "Disk", or a set's number of disks;
 /// a zipped disk adds that its saves are lost.
 std::string kindText(const LibraryGame& game);
+
+/// What the time played column says: "" (never), "42 s", "7 min", "2 h 05 min".
+std::string playedText(std::int64_t seconds);
 
 /// The status line: "N games", or "Scanning: N of M files" while a scan runs, and how many files
 /// could not be read.

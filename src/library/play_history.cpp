@@ -183,7 +183,8 @@ struct PlayHistory::Impl {
             return sqlite3_last_insert_rowid(db.get());
         }
         Statement update(*this, "UPDATE history_files SET library_id = coalesce(nullif(?2, 0), library_id), "
-                                "path = ?3, size = ?4, modified = ?5, sha1 = coalesce(nullif(?6, ''), sha1) "
+                                "path = ?3, size = coalesce(nullif(?4, 0), size), modified = coalesce(nullif(?5, 0), modified), "
+                                "sha1 = coalesce(nullif(?6, ''), sha1) "
                                 "WHERE id = ?1");
         update.bind(1, *id)
             .bind(2, medium.libraryId)
@@ -206,6 +207,7 @@ struct PlayHistory::Impl {
             s.libraryId = select.integer(1);
             s.sha1 = select.bytes(2);
             s.favourite = select.integer(3) != 0;
+            s.lastLaunch = select.isNull(4) ? 0 : select.integer(4);
             s.lastPlayed = select.isNull(4) ? 0 : select.integer(5);
             s.timesPlayed = static_cast<int>(select.integer(6));
             s.secondsPlayed = select.integer(7) / 1000;

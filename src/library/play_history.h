@@ -31,6 +31,8 @@ struct PlayStats {
     std::string sha1;
     /// When it was last launched (seconds since the epoch, as the clock said then); 0: never.
     std::int64_t lastPlayed = 0;
+    /// The order of the launches (newest highest, whatever the clock said); 0: never.
+    std::int64_t lastLaunch = 0;
     int timesPlayed = 0;
     std::int64_t secondsPlayed = 0;
     bool favourite = false;

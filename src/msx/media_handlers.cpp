@@ -140,11 +140,14 @@ void TForm1::dropFile(DropTarget target, const std::string& path)
 
 void TForm1::Library1Click()
 {
+    m_sides.library.playsChanged();
     m_sides.library.library.show();
 }
 
 void TForm1::showRecentGames(std::vector<RecentGame> games)
 {
+    // What was played changed: the library's play columns follow.
+    m_sides.library.playsChanged();
     games.resize(std::min<std::size_t>(games.size(), recentGameItems().size()));
     m_recentGames = std::move(games);
     for (std::size_t i = 0; i < recentGameItems().size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -35,13 +36,16 @@ constexpr int CoverHeight = 30;
 /// A cover is a small picture: a larger file is not read on the window's thread.
 constexpr std::size_t MaxCoverBytes = 4u << 20;
 
-const char* const ColumnTitles[library::kLibraryColumns] = {"Cover", "Title", "Company", "Year", "Kind", "File"};
+const char* const ColumnTitles[library::kLibraryColumns] = {"Cover", "Title", "Company", "Year", "Kind", "File",
+                                                           "Last played", "Times played", "Time played"};
 
 QString titleText(const LibraryGame& game)
 {
     // A title read from a file name is the name's bytes; one from a database is UTF-8: both are
     // the file system's encoding here.
-    return toQt(game.gameName.empty() ? game.title : game.gameName);
+    // A favourite has a star before its title.
+    return (game.favourite ? QStringLiteral("\u2605 ") : QString()) +
+           toQt(game.gameName.empty() ? game.title : game.gameName);
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -84,6 +88,14 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const
             return toQt(library::kindText(game));
         case LibraryColumn::FileName:
             return toQt(game.fileName) + (game.copy ? QStringLiteral(" (copy)") : QString());
+        case LibraryColumn::LastPlayed:
+            return game.lastPlayed > 0
+                       ? QDateTime::fromSecsSinceEpoch(game.lastPlayed).toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+                       : QString();
+        case LibraryColumn::TimesPlayed:
+            return game.timesPlayed > 0 ? QString::number(game.timesPlayed) : QString();
+        case LibraryColumn::TimePlayed:
+            return toQt(library::playedText(game.secondsPlayed));
         }
         return {};
     case Qt::DecorationRole:
@@ -176,7 +188,7 @@ LibraryView::LibraryView(GameLibrary& form, const EventGate& gate)
     m_filter = new QComboBox;
     m_filter->setObjectName("filter");
     m_filter->setAccessibleName("Filter");
-    m_filter->addItems({"All", "Cartridges", "Disks", "Not in openMSX's database"});
+    m_filter->addItems({"All", "Cartridges", "Disks", "Not in openMSX's database", "Favourites", "Recently played"});
     filterLabel->setBuddy(m_filter);
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
@@ -347,6 +359,13 @@ bool LibraryView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_search && key->key() == Qt::Key_Down && m_model.rowCount() > 0) {
         m_games->setFocus(Qt::TabFocusReason);
         m_games->setCurrentIndex(m_model.index(0, static_cast<int>(LibraryColumn::Title)));
+        return true;
+    }
+    // Space marks the row's game as a favourite, or unmarks it.
+    if (watched == m_games && key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+        const QModelIndex current = m_games->currentIndex();
+        if (current.isValid())
+            m_bind.run([this, row = current.row()] { m_form.favouriteRow(static_cast<std::size_t>(row)); });
         return true;
     }
     if (watched == m_games && isEnter(key)) {

@@ -50,6 +50,18 @@ void GameLibrary::rescanClick()
         m_host->rescan();
 }
 
+void GameLibrary::favouriteRow(std::size_t row)
+{
+    if (m_host && row < m_list.shown().size())
+        m_host->setFavourite(m_list.shownGame(row), !m_list.shownGame(row).favourite);
+}
+
+void GameLibrary::playsChanged()
+{
+    if (m_host)
+        m_host->refreshPlays();
+}
+
 void GameLibrary::showFolders(std::vector<library::LibraryFolder> folders)
 {
     m_folders = std::move(folders);

@@ -2,11 +2,14 @@
 // moment after, and an emulator that fails at once is not counted as played.
 
 #include "end_to_end.h"
+#include "library_window.h"
 #include "library/play_history.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QTableView>
 #include <QTest>
 
 #include <csignal>
@@ -37,6 +40,7 @@ TEST_F(PlayedEndToEnd, ALaunchIsKeptThroughAKilledLauncherAndOfferedByTheGamesMe
     const std::string knight = (games / "KNIGHT.ROM").string();
     const std::string valley = (games / "King's Valley.rom").string();
     write(knight, std::string(16384, 'K'));
+    write(valley, std::string(16384, 'V'));
 
     // The launcher is killed while the game runs, once the launch is written.
     emulatorThat("echo $$ > \"$(dirname \"$0\")/game.pid\"\nexec sleep 30");
@@ -71,6 +75,19 @@ TEST_F(PlayedEndToEnd, ALaunchIsKeptThroughAKilledLauncherAndOfferedByTheGamesMe
         form.recentGame0.click();
         EXPECT_EQ(form.media().SlotAPath, knight);
     });
+    // The library shows what was played, and Recently played lists the game played alone.
+    run([&](TForm1&, QMainWindow&) {
+        QWidget* library = libraryWithRows(2);
+        ASSERT_NE(library, nullptr);
+        auto* table = library->findChild<QTableView*>("games");
+        std::map<QString, QString> timesShown;
+        for (int row = 0; row < 2; ++row)
+            timesShown[table->model()->index(row, 5).data().toString()] = table->model()->index(row, 7).data().toString();
+        EXPECT_EQ(timesShown, (std::map<QString, QString>{{"KNIGHT.ROM", "1"}, {"King's Valley.rom", ""}}));
+        library->findChild<QComboBox*>("filter")->setCurrentIndex(5);
+        ASSERT_EQ(table->model()->rowCount(), 1);
+        EXPECT_EQ(table->model()->index(0, 5).data().toString(), "KNIGHT.ROM");
+    }, {games.string()});
     std::map<std::string, int> times;
     for (const library::PlayStats& s : played())
         times[s.path] = s.timesPlayed;
