@@ -6,6 +6,8 @@
 #include "core/error.h"
 #include "core/event_gate.h"
 #include "core/picture_files.h"
+#include "core/scope_guard.h"
+#include "library/history_recorder.h"
 #include "msx/form1.h"
 #include "music/midi_player_window.h"
 #include "platform/native/cpu_id_x86.h"
@@ -205,13 +207,30 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     TForm6 midiPlayer;
     TSpace space;
     GameLibrary gameLibrary;
-    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable, emulator}, startUp,
-                SideForms{reader, about, cpuInfo, tips, midiPlayer, space, gameLibrary});
+    // What is played goes into the library's file on a thread of its own; its trouble is told
+    // through the event loop, once. The games launched last reach the main window while it exists.
+    TForm1* recentTo = nullptr;
+    library::HistoryRecorder played(
+        paths.find(files, {"MSXDATA"}) + "/library.db",
+        librarySha1(),
+        [post = pump.poster()](const std::string& text) { post([text] { throw reportedError(text); }); },
+        [post = pump.poster(), &recentTo](std::vector<RecentGame> games) {
+            post([&recentTo, games] {
+                if (recentTo)
+                    recentTo->showRecentGames(games);
+            });
+        });
+    TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable, emulator, played},
+                startUp, SideForms{reader, about, cpuInfo, tips, midiPlayer, space, gameLibrary});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
+    recentTo = &form;
+    const AtScopeExit forgetForm([&recentTo] { recentTo = nullptr; });
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
     // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
     midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw reportedError(failure); })(); };
-    launcher.onEnded = [post = pump.poster(), &form](int pid) { post([&form, pid] { form.emulatorEnded(pid); }); };
+    launcher.onEnded = [post = pump.poster(), &form](const Ended& ended) {
+        post([&form, ended] { form.emulatorEnded(ended); });
+    };
 
     // The creation steps, in the order in which the windows are created.
     form.FormCreate();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace fern {
 
@@ -189,11 +190,70 @@ void LibrarySession::showFolders(LibraryStore& store)
     m_post([&form = m_form, folders = store.folders()]() mutable { form.showFolders(std::move(folders)); });
 }
 
+void LibrarySession::setFavourite(const library::LibraryGame& game, bool favourite)
+{
+    enqueue([this, game, favourite](LibraryStore& store) {
+        if (m_history) {
+            try {
+                m_history->setFavourite({game.path, 0, 0, game.sha1, game.id}, favourite);
+            } catch (const library::HistoryFailure& failure) {
+                const std::string told = failure.what();
+                m_post([told] { throw Error(told); });
+            }
+        }
+        showGames(store);
+    });
+}
+
+void LibrarySession::refreshPlays()
+{
+    enqueue([this](LibraryStore& store) { showGames(store); });
+}
+
+void LibrarySession::addPlays(std::vector<library::LibraryGame>& games)
+{
+    // The recorder tells what is wrong with the history; here it only adds what it knows.
+    if (!m_historyOpened) {
+        m_historyOpened = true;
+        m_history = library::PlayHistory::open(m_setup.storePath).history;
+    }
+    if (!m_history)
+        return;
+    try {
+        std::unordered_map<std::int64_t, library::PlayStats> byId;
+        std::unordered_map<std::string, library::PlayStats> byPath;
+        for (library::PlayStats& played : m_history->files()) {
+            if (played.libraryId > 0)
+                byId.emplace(played.libraryId, played);
+            byPath.emplace(played.path, std::move(played));
+        }
+        for (library::LibraryGame& game : games) {
+            auto found = byId.find(game.id);
+            const library::PlayStats* played = found != byId.end() ? &found->second : nullptr;
+            if (!played)
+                if (const auto atPath = byPath.find(game.path); atPath != byPath.end())
+                    played = &atPath->second;
+            if (!played)
+                continue;
+            game.lastPlayed = played->lastPlayed;
+            game.lastLaunch = played->lastLaunch;
+            game.timesPlayed = played->timesPlayed;
+            game.secondsPlayed = played->secondsPlayed;
+            game.favourite = played->favourite;
+        }
+    } catch (const library::HistoryFailure&) {
+        // Shown without what was played; the recorder tells the trouble.
+    }
+}
+
 void LibrarySession::showGames(LibraryStore& store)
 {
+    std::vector<library::LibraryGame> rows = store.games();
+    addPlays(rows);
     // Folded for search and sorted here: 100,000 rows would hold the window for a third of a second.
     auto games = std::make_shared<library::LibraryList>();
-    games->setGames(store.games());
+    games->setGames(rows);
+    rows = {};
     // The store's rows, freed on this thread, are given back to the system now.
     ::malloc_trim(0);
     m_post([&form = m_form, games, unreadable = store.unreadable()]() mutable {

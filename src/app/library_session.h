@@ -1,12 +1,14 @@
 #pragma once
 
 #include "library/library_store.h"
+#include "library/play_history.h"
 #include "windows/game_library.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,6 +42,8 @@ public:
     void addFolder(const std::string& path) override;
     void removeFolder(const std::string& path) override;
     void rescan() override;
+    void setFavourite(const library::LibraryGame& game, bool favourite) override;
+    void refreshPlays() override;
 
 private:
     using Job = std::function<void(library::LibraryStore&)>;
@@ -50,6 +54,8 @@ private:
     /// Scans and then shows the rows.
     void scan(library::LibraryStore& store);
     void showFolders(library::LibraryStore& store);
+    /// Adds what was played to the store's rows.
+    void addPlays(std::vector<library::LibraryGame>& games);
     void showGames(library::LibraryStore& store);
 
     GameLibrary& m_form;
@@ -61,6 +67,9 @@ private:
     bool m_stopping = false;
     std::atomic<bool> m_cancel{false};
     std::string m_toldProblem; ///< the worker's own: a problem is told once
+    /// What was played, on the worker's own connection; opened with the first rows shown.
+    std::unique_ptr<library::PlayHistory> m_history;
+    bool m_historyOpened = false;
     std::thread m_thread;
 };
 

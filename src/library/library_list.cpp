@@ -32,12 +32,21 @@ bool passes(const LibraryRow& game, LibraryFilter filter)
         return game.kind == GameKind::Disk;
     case LibraryFilter::NotInDatabase:
         return !game.inSoftwareDatabase;
+    case LibraryFilter::Favourites:
+        return game.favourite;
+    case LibraryFilter::RecentlyPlayed:
+        return game.lastLaunch > 0;
     }
     return true;
 }
 
 /// Texts longer than this are cut in the list (a path of 64 KB is no game's).
 constexpr std::size_t MaxText = 0xFFFF;
+
+std::uint32_t narrow(std::int64_t value)
+{
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, 0xFFFFFFFF));
+}
 
 } // namespace
 
@@ -83,6 +92,12 @@ void LibraryList::setGames(const std::vector<LibraryGame>& games)
         row.inSoftwareDatabase = game.inSoftwareDatabase;
         row.copy = game.copy;
         row.missing = game.missing;
+        row.favourite = game.favourite;
+        row.id = game.id;
+        row.lastPlayed = narrow(game.lastPlayed);
+        row.lastLaunch = narrow(game.lastLaunch);
+        row.secondsPlayed = narrow(game.secondsPlayed);
+        row.timesPlayed = narrow(game.timesPlayed);
         m_rows.push_back(row);
         const LibraryRow shown = rowAt(static_cast<std::uint32_t>(m_rows.size() - 1));
         m_index.add(shown.shownTitle(), shown.company, shown.fileName);
@@ -110,6 +125,12 @@ LibraryRow LibraryList::rowAt(std::uint32_t index) const
     shown.inSoftwareDatabase = row.inSoftwareDatabase;
     shown.copy = row.copy;
     shown.missing = row.missing;
+    shown.favourite = row.favourite;
+    shown.id = row.id;
+    shown.lastPlayed = row.lastPlayed;
+    shown.lastLaunch = row.lastLaunch;
+    shown.secondsPlayed = row.secondsPlayed;
+    shown.timesPlayed = static_cast<int>(row.timesPlayed);
     return shown;
 }
 
@@ -161,13 +182,24 @@ void LibraryList::sort()
             return game.kind == GameKind::Cartridge ? game.mapper : std::string_view();
         case LibraryColumn::FileName:
             return game.fileName;
+        default:
+            return {};
         }
-        return {};
     };
+    // The play columns are numbers: compared as numbers.
+    const auto number = [this](const LibraryRow& game) -> std::int64_t {
+        return m_column == LibraryColumn::LastPlayed    ? game.lastLaunch
+               : m_column == LibraryColumn::TimesPlayed ? game.timesPlayed
+                                                        : game.secondsPlayed;
+    };
+    const bool numeric = m_column == LibraryColumn::LastPlayed || m_column == LibraryColumn::TimesPlayed ||
+                         m_column == LibraryColumn::TimePlayed;
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
         const LibraryRow x = rowAt(a), y = rowAt(b);
         int order = m_column == LibraryColumn::Kind ? static_cast<int>(x.kind) - static_cast<int>(y.kind) : 0;
-        if (order == 0)
+        if (numeric)
+            order = number(x) == number(y) ? 0 : (number(x) < number(y) ? -1 : 1);
+        else if (order == 0)
             order = compareNoCase(key(x), key(y));
         if (order == 0)
             return x.path < y.path;
@@ -185,6 +217,22 @@ void LibraryList::refresh()
     for (std::uint32_t i : m_sorted)
         if (found[i] && passes(rowAt(i), m_filter))
             m_shown.push_back(i);
+    if (m_filter == LibraryFilter::RecentlyPlayed)
+        std::stable_sort(m_shown.begin(), m_shown.end(),
+                         [this](std::uint32_t a, std::uint32_t b) { return m_rows[a].lastLaunch > m_rows[b].lastLaunch; });
+}
+
+std::string playedText(std::int64_t seconds)
+{
+    if (seconds <= 0)
+        return {};
+    if (seconds < 60)
+        return std::to_string(seconds) + " s";
+    const std::int64_t minutes = seconds / 60;
+    if (minutes < 60)
+        return std::to_string(minutes) + " min";
+    const std::string rest = std::to_string(minutes % 60);
+    return std::to_string(minutes / 60) + " h " + (rest.size() < 2 ? "0" : "") + rest + " min";
 }
 
 std::string kindText(const LibraryRow& game)

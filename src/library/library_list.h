@@ -12,11 +12,12 @@
 namespace fern::library {
 
 /// Which games the library window lists.
-enum class LibraryFilter { All, Cartridges, Disks, NotInDatabase };
+/// Recently played lists the played games alone, newest first, whatever the order chosen.
+enum class LibraryFilter { All, Cartridges, Disks, NotInDatabase, Favourites, RecentlyPlayed };
 
 /// The library window's columns, in order.
-enum class LibraryColumn { Cover, Title, Company, Year, Kind, FileName };
-inline constexpr int kLibraryColumns = 6;
+enum class LibraryColumn { Cover, Title, Company, Year, Kind, FileName, LastPlayed, TimesPlayed, TimePlayed };
+inline constexpr int kLibraryColumns = 9;
 
 /// One row as the window shows it; the texts live in the list that gave it.
 struct LibraryRow {
@@ -26,6 +27,11 @@ struct LibraryRow {
     std::size_t disks = 1;
     GameKind kind = GameKind::Cartridge;
     bool savesLost = false, inSoftwareDatabase = false, copy = false, missing = false;
+    std::int64_t id = 0; ///< the store's row
+    /// What was played (LibraryGame's fields of the same names).
+    std::int64_t lastPlayed = 0, lastLaunch = 0, secondsPlayed = 0;
+    int timesPlayed = 0;
+    bool favourite = false;
     /// The Brain's name where it has one, else the title.
     std::string_view shownTitle() const { return gameName.empty() ? title : gameName; }
 };
@@ -61,7 +67,10 @@ private:
         std::uint16_t fileName; ///< where the file name begins in the path
         std::uint16_t disks;
         GameKind kind;
-        bool savesLost, inSoftwareDatabase, copy, missing;
+        bool savesLost, inSoftwareDatabase, copy, missing, favourite;
+        std::int64_t id;
+        // 32 bits each: seconds since 1970 reach 2106, and a row of 100,000 stays small.
+        std::uint32_t lastPlayed, lastLaunch, secondsPlayed, timesPlayed;
     };
     void sort();
     void refresh();
@@ -80,6 +89,9 @@ private:
 /// What the kind column says: "Cartridge" with its mapper, "Disk", or a set's number of disks;
 /// a zipped disk adds that its saves are lost.
 std::string kindText(const LibraryRow& game);
+
+/// What the time played column says: "" (never), "42 s", "7 min", "2 h 05 min".
+std::string playedText(std::int64_t seconds);
 
 /// The status line: "N games", or "Scanning: N of M files" while a scan runs, and how many files
 /// could not be read.

@@ -42,6 +42,12 @@ struct LibraryGame {
     std::vector<std::string> setPaths; ///< a set's disks in order (first = path); empty for one file
     bool copy = false;           ///< another file of the library has the same SHA1
     bool missing = false;        ///< its folder or the file has gone: not playable
+    /// What was played (library/play_history.h); the store itself leaves them at zero.
+    std::int64_t lastPlayed = 0;    ///< seconds since the epoch; 0: never
+    std::int64_t lastLaunch = 0;    ///< the order of the launches: newest is highest; 0: never
+    int timesPlayed = 0;
+    std::int64_t secondsPlayed = 0;
+    bool favourite = false;
 };
 
 /// What the Brain knows of a file name: its record's Gamename and cover.

@@ -9,6 +9,20 @@ void MediaPlaces::start()
     SlotAPath.clear();
 }
 
+std::vector<std::string> MediaPlaces::playersMedia() const
+{
+    std::vector<std::string> media;
+    // Slot 2's path keeps the blank that separates it in the line.
+    for (const std::string& path : {SlotAPath, SlotBPath.empty() ? SlotBPath : SlotBPath.substr(1)})
+        if (!path.empty())
+            media.push_back(path);
+    if (DiskAPath != defaultDisk("drivea.dsk") && !DiskAPath.empty())
+        media.push_back(DiskAPath);
+    if (const std::string diskB = driveBImage(); diskB != defaultDisk("driveb.dsk") && !diskB.empty())
+        media.push_back(diskB);
+    return media;
+}
+
 void MediaPlaces::placeCartridge(const std::string& path, const std::string& name)
 {
     SlotAPath = path;

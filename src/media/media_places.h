@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fern {
 
@@ -63,6 +64,10 @@ public:
     {
         return DiskBPath == defaultDisk("driveb.dsk ") ? defaultDisk("driveb.dsk") : DiskBPath;
     }
+
+    /// The player's own media in the machine, as the history keeps them: the cartridges of slots 1
+    /// and 2, then the disks of drives A and B that are not the application's blank ones.
+    std::vector<std::string> playersMedia() const;
 
     std::string CurrentMedium;
     std::string SlotAPath;

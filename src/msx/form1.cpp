@@ -4,6 +4,7 @@
 #include "options/launch_file.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "settings/switches_file.h"
 #include "windows/game_library.h"
 #include "windows/tips_window.h"
 
@@ -137,6 +138,10 @@ void TForm1::wireHandlers()
     // buttons of the right-hand column and the level buttons
     startknop.onClick = [this] { startknopClick(); };
     Library1.onClick = [this] { Library1Click(); };
+    for (std::size_t i = 0; i < std::size(recentGameItems()); ++i) {
+        recentGameItems()[i]->onClick = [this, i] { recentGameClick(i); };
+        recentGameItems()[i]->setVisible(false);
+    }
     m_sides.library.onPlay = [this](const std::string& path, library::GameKind kind, bool start) {
         playFromLibrary(path, kind == library::GameKind::Cartridge, start);
     };
@@ -166,6 +171,7 @@ void TForm1::wireHandlers()
     addimage.onClick = [this] { gamepicDblClick(); };
     useDetectedType.onClick = [this] { useDetectedTypeClick(); };
     autoDetectType.onClick = [this] { autoDetectTypeClick(); };
+    askToAdd.onClick = [this] { askToAddClick(); };
     fMSX1.onClick = [this] { fMSX1Click(); };
     BrMSX1.onClick = [this] { BrMSX1Click(); };
     machinesWindow.onClick = [this] {
@@ -231,7 +237,10 @@ void TForm1::FormCreate()
     CpuTypeLine = "Type    :" + std::to_string(m_cpu.type);
     m_media.CurrentMedium = slotatext.caption();
     step([this] { LoadknopClick(); });
-    step([this] { m_identity.loadSetting(); });
+    step([this] {
+        m_identity.loadSetting();
+        askToAdd.setChecked(SwitchesFile(m_seams.files, m_paths).isOn(AskToAddSwitch, true));
+    });
     const bool tableOpen = m_brain.tableOpen();
     if (tableOpen)
         step([this] { known.setCaption(std::to_string(m_brain.recordCount())); });

@@ -17,6 +17,8 @@
 #include "msx/start_up.h"
 #include "music/song_library.h"
 #include "platform/picture_loader.h"
+#include "platform/play_recorder.h"
+#include "platform/process_launcher.h"
 #include "settings/settings_file.h"
 
 #include <initializer_list>
@@ -176,6 +178,8 @@ public:
     void useDetectedTypeClick();
     /// Switches the automatic selection of the detected mapper type and remembers it.
     void autoDetectTypeClick();
+    /// Switches whether an unknown game's lookup asks to add it, and remembers it.
+    void askToAddClick();
 
     // --- the running game (msx/running_handlers.cpp)
     void stopGameClick();
@@ -185,7 +189,11 @@ public:
     /// selected game's cover: a new bitmap in images/, named in the record and shown.
     void takeCoverClick();
     /// A program that the launch started has ended.
-    void emulatorEnded(int pid);
+    void emulatorEnded(const Ended& ended);
+    /// The games launched last, newest first: the "&Games" menu lists the first ten.
+    void showRecentGames(std::vector<RecentGame> games);
+    /// Picks the `index`th game of the "&Games" menu's list as the library does.
+    void recentGameClick(std::size_t index);
 
     // --- settings file (msx/settings_handlers.cpp)
     void Save1Click();
@@ -292,6 +300,7 @@ private:
     BrowserChain m_browser;
     SettingsFile m_settings;
     RunningGame m_running;
+    std::vector<RecentGame> m_recentGames;
     /// The line linecreate showed last.
     std::string m_builtLine;
     DiskAdvice m_diskAdvice;

@@ -11,6 +11,7 @@
 #include "msx/running_game.h"
 #include "music/song_library.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,22 @@ struct MenuControls : ControlGroup {
     // Games
     /// Shows the game library.
     MenuItem Library1{*this, "Library1", "&Library"};
+    /// The ten games launched last, newest first; hidden while fewer were.
+    std::array<MenuItem*, 10> recentGameItems()
+    {
+        return {&recentGame0, &recentGame1, &recentGame2, &recentGame3, &recentGame4,
+                &recentGame5, &recentGame6, &recentGame7, &recentGame8, &recentGame9};
+    }
+    MenuItem recentGame0{*this, "recentGame0", ""};
+    MenuItem recentGame1{*this, "recentGame1", ""};
+    MenuItem recentGame2{*this, "recentGame2", ""};
+    MenuItem recentGame3{*this, "recentGame3", ""};
+    MenuItem recentGame4{*this, "recentGame4", ""};
+    MenuItem recentGame5{*this, "recentGame5", ""};
+    MenuItem recentGame6{*this, "recentGame6", ""};
+    MenuItem recentGame7{*this, "recentGame7", ""};
+    MenuItem recentGame8{*this, "recentGame8", ""};
+    MenuItem recentGame9{*this, "recentGame9", ""};
     // Download
     MenuItem DownloadROMPAK1{*this, "DownloadROMPAK1", "&Download ROMPAK"};
     MenuItem Downloademulator1{*this, "Downloademulator1", "D&ownload emulator"};

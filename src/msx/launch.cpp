@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "options/launch_file.h"
 #include "platform/file_system.h"
+#include "platform/play_recorder.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_opener.h"
 
@@ -30,6 +31,7 @@ void TForm1::startknopClick()
     if (started.failure)
         throw Error("Cannot start the emulator " + program + ": " + *started.failure);
     m_running.launched(started.pid);
+    m_seams.played.launched(started.pid, m_media.playersMedia());
     window.bringToFront();
 }
 

@@ -4,6 +4,8 @@
 #include "platform/file_system.h"
 #include "windows/game_library.h"
 
+#include <algorithm>
+
 // The file list's choice, the slot and drive buttons, and dropped files: each puts a medium in
 // its place, looks it up where it becomes the current medium, and rebuilds the command line.
 
@@ -152,7 +154,33 @@ void TForm1::dropFile(DropTarget target, const std::string& path)
 
 void TForm1::Library1Click()
 {
+    m_sides.library.playsChanged();
     m_sides.library.library.show();
+}
+
+void TForm1::showRecentGames(std::vector<RecentGame> games)
+{
+    // What was played changed: the library's play columns follow.
+    m_sides.library.playsChanged();
+    games.resize(std::min<std::size_t>(games.size(), recentGameItems().size()));
+    m_recentGames = std::move(games);
+    for (std::size_t i = 0; i < recentGameItems().size(); ++i) {
+        MenuItem& item = *recentGameItems()[i];
+        item.setVisible(i < m_recentGames.size());
+        if (i >= m_recentGames.size())
+            continue;
+        // The digit is the item's letter; an ampersand of the name is shown as itself.
+        std::string caption = "&" + std::to_string((i + 1) % 10) + " ";
+        for (const char c : fileNameOf(m_recentGames[i].path))
+            caption += c == '&' ? std::string("&&") : std::string(1, c);
+        item.setCaption(caption);
+    }
+}
+
+void TForm1::recentGameClick(std::size_t index)
+{
+    if (index < m_recentGames.size())
+        playFromLibrary(m_recentGames[index].path, m_recentGames[index].cartridge, false);
 }
 
 void TForm1::playFromLibrary(const std::string& path, bool cartridge, bool start)

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "platform/file_system.h"
+#include "platform/play_recorder.h"
 
 // The running game's menu: the commands go to the game through its slice; a cover taken from
 // its screen goes through the cover step's own check and store.
@@ -11,7 +12,11 @@ namespace fern {
 void TForm1::stopGameClick() { m_running.stop(); }
 void TForm1::pauseGameClick() { m_running.switchPause(); }
 void TForm1::resetGameClick() { m_running.reset(); }
-void TForm1::emulatorEnded(int pid) { m_running.ended(pid); }
+void TForm1::emulatorEnded(const Ended& ended)
+{
+    m_running.ended(ended.pid);
+    m_seams.played.ended(ended);
+}
 
 void TForm1::takeCoverClick()
 {

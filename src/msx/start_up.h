@@ -13,6 +13,7 @@ class GameTable;
 class MidiPlayer;
 class OldTableImport;
 class PictureLoader;
+class PlayRecorder;
 class ProcessLauncher;
 class RunningEmulator;
 class ShellOpener;
@@ -30,6 +31,7 @@ struct Seams {
     SoftwareDatabase& software;
     OldTableImport& oldTable;
     RunningEmulator& emulator;
+    PlayRecorder& played;
 };
 
 /// What the program knows when its main window is made.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ constexpr int CoverHeight = 30;
 /// A cover is a small picture: a larger file is not read on the window's thread.
 constexpr std::size_t MaxCoverBytes = 4u << 20;
 
-const char* const ColumnTitles[library::kLibraryColumns] = {"Cover", "Title", "Company", "Year", "Kind", "File"};
+const char* const ColumnTitles[library::kLibraryColumns] = {"Cover", "Title", "Company", "Year", "Kind", "File",
+                                                           "Last played", "Times played", "Time played"};
 
 QString text(std::string_view bytes)
 {
@@ -47,7 +49,8 @@ QString text(std::string_view bytes)
 
 QString titleText(const LibraryRow& game)
 {
-    return text(game.shownTitle());
+    // A favourite has a star before its title.
+    return (game.favourite ? QStringLiteral("\u2605 ") : QString()) + text(game.shownTitle());
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -90,6 +93,14 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const
             return toQt(library::kindText(game));
         case LibraryColumn::FileName:
             return text(game.fileName) + (game.copy ? QStringLiteral(" (copy)") : QString());
+        case LibraryColumn::LastPlayed:
+            return game.lastPlayed > 0
+                       ? QDateTime::fromSecsSinceEpoch(game.lastPlayed).toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+                       : QString();
+        case LibraryColumn::TimesPlayed:
+            return game.timesPlayed > 0 ? QString::number(game.timesPlayed) : QString();
+        case LibraryColumn::TimePlayed:
+            return toQt(library::playedText(game.secondsPlayed));
         }
         return {};
     case Qt::DecorationRole:
@@ -186,7 +197,7 @@ LibraryView::LibraryView(GameLibrary& form, const EventGate& gate)
     m_filter = new QComboBox;
     m_filter->setObjectName("filter");
     m_filter->setAccessibleName("Filter");
-    m_filter->addItems({"All", "Cartridges", "Disks", "Not in openMSX's database"});
+    m_filter->addItems({"All", "Cartridges", "Disks", "Not in openMSX's database", "Favourites", "Recently played"});
     filterLabel->setBuddy(m_filter);
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
@@ -359,6 +370,13 @@ bool LibraryView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_search && key->key() == Qt::Key_Down && m_model.rowCount() > 0) {
         m_games->setFocus(Qt::TabFocusReason);
         m_games->setCurrentIndex(m_model.index(0, static_cast<int>(LibraryColumn::Title)));
+        return true;
+    }
+    // Space marks the row's game as a favourite, or unmarks it.
+    if (watched == m_games && key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+        const QModelIndex current = m_games->currentIndex();
+        if (current.isValid())
+            m_bind.run([this, row = current.row()] { m_form.favouriteRow(static_cast<std::size_t>(row)); });
         return true;
     }
     if (watched == m_games && isEnter(key)) {

@@ -49,6 +49,24 @@ void GameLibrary::rescanClick()
         m_host->rescan();
 }
 
+void GameLibrary::favouriteRow(std::size_t row)
+{
+    if (!m_host || row >= m_list.shown().size())
+        return;
+    // The history follows the game by the store's row, which keeps a moved file's row.
+    const library::LibraryRow shown = m_list.shownGame(row);
+    library::LibraryGame game;
+    game.id = shown.id;
+    game.path = std::string(shown.path);
+    m_host->setFavourite(game, !shown.favourite);
+}
+
+void GameLibrary::playsChanged()
+{
+    if (m_host)
+        m_host->refreshPlays();
+}
+
 void GameLibrary::showFolders(std::vector<library::LibraryFolder> folders)
 {
     m_folders = std::move(folders);

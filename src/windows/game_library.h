@@ -19,6 +19,10 @@ public:
     virtual void addFolder(const std::string& path) = 0;
     virtual void removeFolder(const std::string& path) = 0;
     virtual void rescan() = 0;
+    /// Marks or unmarks the game as a favourite, then shows the rows again.
+    virtual void setFavourite(const library::LibraryGame& game, bool favourite) = 0;
+    /// Shows the rows again with what was played since.
+    virtual void refreshPlays() = 0;
 };
 
 /// The library window: the player's games listed, searched and filtered, and played.
@@ -42,6 +46,10 @@ public:
     void addFolderClick(const std::string& path);
     void removeFolderClick(std::size_t index);
     void rescanClick();
+    /// Space on the shown row `row`: its game becomes a favourite, or stops being one.
+    void favouriteRow(std::size_t row);
+    /// What was played changed (a launch, an end): the play columns follow.
+    void playsChanged();
 
     // --- what the program around it reports
     void showFolders(std::vector<library::LibraryFolder> folders);

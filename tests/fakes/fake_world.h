@@ -24,7 +24,7 @@ struct FakeWorld {
     {
         paths = AppPaths(startUp.applicationDirectory);
         return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable,
-                                              emulator},
+                                              emulator, played},
                                         startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space, library});
     }
 
@@ -38,6 +38,7 @@ struct FakeWorld {
     FakeSoftware software;
     FakeOldTableImport oldTable;
     FakeEmulator emulator;
+    FakePlayRecorder played;
     /// The application directory of the last form made; the about box finds its pictures there.
     AppPaths paths{"/"};
     PictureFiles pictureFiles{paths, files, pictures};

@@ -9,6 +9,7 @@
 #include "platform/midi_player.h"
 #include "platform/old_table_import.h"
 #include "platform/picture_loader.h"
+#include "platform/play_recorder.h"
 #include "platform/process_launcher.h"
 #include "platform/running_emulator.h"
 #include "platform/shell_opener.h"
@@ -125,12 +126,32 @@ public:
         return {nextPid++, std::nullopt};
     }
     void end(int pid) override { ended.push_back(pid); }
+    /// The started program `pid` ends as the real launcher would tell it.
+    void finish(int pid, int exitCode = 0, int signal = 0)
+    {
+        if (onEnded)
+            onEnded(Ended{pid, exitCode, signal});
+    }
     std::vector<Start> starts;
     std::optional<std::string> failure;
     /// The process id the next start gives.
     int nextPid = 4001;
     /// The processes that end() was asked to end.
     std::vector<int> ended;
+};
+
+/// Records what the launch asks to keep of what was played.
+class FakePlayRecorder final : public PlayRecorder {
+public:
+    struct Launch {
+        int pid;
+        std::vector<std::string> media;
+        bool operator==(const Launch&) const = default;
+    };
+    void launched(int pid, std::vector<std::string> media) override { launches.push_back({pid, std::move(media)}); }
+    void ended(const Ended& end) override { ends.push_back(end); }
+    std::vector<Launch> launches;
+    std::vector<Ended> ends;
 };
 
 /// Emulators whose control sockets a test names; every command waits until the test answers it.

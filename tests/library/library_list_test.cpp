@@ -58,6 +58,41 @@ TEST(LibraryList, SearchFilterAndOrderCombineAndSurviveNewRows)
     EXPECT_EQ(titles(list), (std::vector<std::string>{"Zanac Ex", "Aleste 2"})) << "kind order, all, no query";
 }
 
+// What was played: the favourites, the played games newest first whatever the order chosen, and
+// the play columns ordered as numbers.
+TEST(LibraryList, PlayFiltersAndColumns)
+{
+    const auto played = [](LibraryGame game, std::int64_t launch, int times, std::int64_t seconds, bool star) {
+        game.lastLaunch = launch;
+        game.timesPlayed = times;
+        game.secondsPlayed = seconds;
+        game.favourite = star;
+        return game;
+    };
+    LibraryList list;
+    list.setGames({played(row("zanac", "Compile", GameKind::Cartridge), 5, 2, 600, true),
+                   row("Aleste", "Compile", GameKind::Disk),
+                   played(row("Knightmare", "Konami", GameKind::Cartridge), 9, 1, 30, false),
+                   played(row("Éxodus", "Konami", GameKind::Disk), 0, 0, 0, true)});
+    struct Case { LibraryFilter filter; LibraryColumn column; bool descending; std::vector<std::string> shown; };
+    const Case cases[] = {
+        {LibraryFilter::Favourites, LibraryColumn::Title, false, {"zanac", "Éxodus"}},
+        {LibraryFilter::RecentlyPlayed, LibraryColumn::Title, true, {"Knightmare", "zanac"}},
+        {LibraryFilter::RecentlyPlayed, LibraryColumn::FileName, true, {"Knightmare", "zanac"}},
+        {LibraryFilter::All, LibraryColumn::TimesPlayed, true, {"zanac", "Knightmare", "Aleste", "Éxodus"}},
+        {LibraryFilter::All, LibraryColumn::TimePlayed, false, {"Aleste", "Éxodus", "Knightmare", "zanac"}},
+        {LibraryFilter::All, LibraryColumn::LastPlayed, true, {"Knightmare", "zanac", "Aleste", "Éxodus"}},
+    };
+    for (const Case& c : cases) {
+        list.setFilter(c.filter);
+        list.sortBy(c.column, c.descending);
+        EXPECT_EQ(titles(list), c.shown) << static_cast<int>(c.filter) << " " << static_cast<int>(c.column);
+    }
+    for (const auto& [seconds, text] : std::vector<std::pair<std::int64_t, std::string>>{
+             {0, ""}, {-5, ""}, {42, "42 s"}, {420, "7 min"}, {7500, "2 h 05 min"}})
+        EXPECT_EQ(playedText(seconds), text) << seconds;
+}
+
 TEST(LibraryList, KindAndStatusTexts)
 {
     LibraryGame set = row("Snatcher", "Konami", GameKind::Disk);

@@ -142,3 +142,78 @@ TEST_F(Launch, TheEmulatorStartsInTheFolderTheBrowserShows)
 
 } // namespace
 } // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+// The history gets the player's own media of each launch (never the blank default disks), and
+// how the emulator ended; a launch that could not start is no launch.
+TEST_F(Launch, EachLaunchGivesTheHistoryThePlayersMediaAndTheEmulatorsEnd)
+{
+    for (const char* game : {"/GAMES/A.ROM", "/GAMES/B.ROM", "/GAMES/C.DSK", "/GAMES/D.DSK"})
+        files.addFile(game);
+    struct Case {
+        std::vector<std::pair<DropTarget, const char*>> drops;
+        std::vector<std::string> media;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{DropTarget::Slot1, "/GAMES/A.ROM"}}, {"/GAMES/A.ROM"}},
+        {{{DropTarget::Slot2, "/GAMES/B.ROM"}, {DropTarget::DriveB, "/GAMES/D.DSK"}},
+         {"/GAMES/A.ROM", "/GAMES/B.ROM", "/GAMES/D.DSK"}},
+        {{{DropTarget::DriveA, "/GAMES/C.DSK"}}, {"/GAMES/A.ROM", "/GAMES/B.ROM", "/GAMES/C.DSK", "/GAMES/D.DSK"}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [target, path] : c.drops)
+            form->dropFile(target, path);
+        played.launches.clear();
+        form->startknop.click();
+        ASSERT_EQ(played.launches.size(), 1u);
+        EXPECT_EQ(played.launches[0].media, c.media);
+        EXPECT_EQ(played.launches[0].pid, launcher.nextPid - 1);
+    }
+    form->emulatorEnded({4001, 1, 0});
+    EXPECT_EQ(played.ends, (std::vector<Ended>{{4001, 1, 0}}));
+
+    played.launches.clear();
+    launcher.failure = "gone";
+    EXPECT_THROW(form->startknop.click(), Error);
+    EXPECT_TRUE(played.launches.empty());
+}
+
+} // namespace
+} // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+// The "&Games" menu offers the ten games launched last, each by its digit, and picks one as the
+// library does: a cartridge to slot 1, a disk to drive A.
+TEST_F(Launch, TheGamesMenuListsTheTenLaunchedLastAndPicksOneAsTheLibraryDoes)
+{
+    std::vector<RecentGame> games{{"/GAMES/A.ROM", true}, {"/GAMES/R&D.DSK", false}};
+    for (int i = 3; i <= 11; ++i)
+        games.push_back({"/GAMES/G" + std::to_string(i) + ".ROM", true});
+    for (const auto& game : games)
+        files.addFile(game.path);
+    form->showRecentGames(games);
+    const auto items = form->recentGameItems();
+    EXPECT_EQ(items[0]->caption(), "&1 A.ROM");
+    EXPECT_EQ(items[1]->caption(), "&2 R&&D.DSK");
+    EXPECT_EQ(items[9]->caption(), "&0 G10.ROM");
+    EXPECT_TRUE(items[9]->visible());
+
+    items[1]->click();
+    EXPECT_EQ(form->media().DiskAPath, "/GAMES/R&D.DSK");
+    items[0]->click();
+    EXPECT_EQ(form->media().SlotAPath, "/GAMES/A.ROM");
+    EXPECT_TRUE(launcher.starts.empty()) << "picked, not started";
+
+    form->showRecentGames({games[2]});
+    EXPECT_EQ(items[0]->caption(), "&1 G3.ROM");
+    for (std::size_t i = 1; i < items.size(); ++i)
+        EXPECT_FALSE(items[i]->visible()) << i;
+}
+
+} // namespace
+} // namespace fern::test

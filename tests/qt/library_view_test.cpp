@@ -126,3 +126,55 @@ TEST_F(LibraryWindow, TabGoesFromSearchToFilterAndOrderToTheGamesAndOnAndTheOrde
 
 } // namespace
 } // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+/// The program around the window as far as favourites go: a mark shows the rows again with it.
+struct FavouriteHost final : LibraryHost {
+    GameLibrary& form;
+    std::vector<std::pair<std::string, bool>> marks;
+    explicit FavouriteHost(GameLibrary& library) : form(library) {}
+    void addFolder(const std::string&) override {}
+    void removeFolder(const std::string&) override {}
+    void rescan() override {}
+    void refreshPlays() override {}
+    void setFavourite(const LibraryGame& game, bool favourite) override
+    {
+        marks.emplace_back(game.path, favourite);
+        std::vector<LibraryGame> games;
+        for (std::uint32_t i = 0; i < form.list().size(); ++i) {
+            const library::LibraryRow row = form.list().rowAt(i);
+            LibraryGame& again = games.emplace_back();
+            again.path = std::string(row.path);
+            again.title = std::string(row.title);
+            again.kind = row.kind;
+            again.missing = row.missing;
+            again.favourite = row.path == game.path ? favourite : row.favourite;
+        }
+        form.showGames(std::move(games), {});
+    }
+};
+
+TEST_F(LibraryWindow, SpaceOnARowMarksItsGameAFavouriteWithAStarAndAgainUnmarksIt)
+{
+    FavouriteHost host(library);
+    library.setHost(&host);
+    QTest::keyClick(search, Qt::Key_Down);
+    const QString first = games->model()->index(0, 1).data().toString();
+    QTest::keyClick(games, Qt::Key_Space);
+    EXPECT_EQ(games->model()->index(0, 1).data().toString(), QStringLiteral("\u2605 ") + first);
+    // A key held down marks once.
+    QTest::keyEvent(QTest::KeyAction::Press, games, Qt::Key_Space, Qt::NoModifier, -1);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(games, &held);
+    EXPECT_EQ(games->model()->index(0, 1).data().toString(), first);
+    ASSERT_EQ(host.marks.size(), 2u);
+    EXPECT_TRUE(host.marks[0].second);
+    EXPECT_FALSE(host.marks[1].second);
+    EXPECT_EQ(host.marks[0].first, host.marks[1].first);
+    library.setHost(nullptr);
+}
+
+} // namespace
+} // namespace fern::test
