@@ -4,7 +4,7 @@
 // bytes (a store candidate at every byte).
 //   mapper_guess
 
-#include "media/mapper_guess.h"
+#include "library/mapper_guess.h"
 #include "median.h"
 #include "platform/std_file_system.h"
 

@@ -1,7 +1,7 @@
 #include "brain/cartridge_identity.h"
 
 #include "core/error.h"
-#include "media/mapper_guess.h"
+#include "library/mapper_guess.h"
 #include "options/option_table.h"
 #include "options/switches.h"
 #include "platform/file_system.h"

@@ -4,6 +4,7 @@
 #include "bridge/machines.h"
 #include "bridge/option_line.h"
 #include "bridge/processes.h"
+#include "library/game_file.h"
 #include "platform/native/find_program.h"
 #include "platform/regular_file.h"
 
@@ -128,10 +129,10 @@ void OpenMsxBackend::translate()
     const fs::path disks = fs::path(m_bridge.folder()).parent_path().parent_path() / "disks";
     const Files files{
         isFile,
-        [](const std::string& path) {
-            std::error_code error;
-            const auto size = fs::file_size(path, error);
-            return error ? 0 : size;
+        [](const std::string& path) -> std::uintmax_t {
+            // What openMSX loads decides: a zipped cartridge's entry, not the archive.
+            const auto file = library::loadGameFile(path, library::kMaxGameFileBytes);
+            return file.verdict == library::GameFile::Verdict::Unreadable ? 0 : file.payload.size();
         },
         [&disks](const std::string& path) {
             std::error_code error;

@@ -1,5 +1,7 @@
 #include "library/game_file.h"
 
+#include "platform/regular_file.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -170,6 +172,18 @@ GameFile examineGameFile(std::string_view fileName, std::string_view bytes)
     file.verdict = GameFile::Verdict::Game;
     file.kind = *kind;
     file.payload = std::string(bytes);
+    return file;
+}
+
+GameFile loadGameFile(const std::string& path, std::size_t limit)
+{
+    auto bytes = readRegularFile(path, limit);
+    if (!bytes.bytes)
+        return unreadable(bytes.failure);
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    auto file = examineGameFile(name, *bytes.bytes);
+    if (file.verdict == GameFile::Verdict::NotAGame)
+        file.payload = std::move(*bytes.bytes);
     return file;
 }
 

@@ -9,6 +9,9 @@ namespace fern::library {
 
 enum class GameKind { Cartridge, Disk };
 
+/// A file larger than this is not read: no cartridge, disk or zip of one comes near it.
+inline constexpr std::size_t kMaxGameFileBytes = 64u << 20;
+
 /// The largest archive entry that is unpacked to be hashed: a zip bomb's entry is refused unread.
 inline constexpr std::size_t kMaxEntryBytes = 8u << 20;
 
@@ -37,5 +40,12 @@ struct GameFile {
 /// file over kMaxEntryBytes, an empty file, a damaged or encrypted archive is unreadable, with the
 /// reason. Never throws but for memory.
 GameFile examineGameFile(std::string_view fileName, std::string_view bytes);
+
+/// The file at `path` as openMSX loads it, the one way everything that looks into a cartridge reads
+/// it: read as a regular file of at most `limit` bytes (a FIFO or device is refused unopened) and
+/// judged by examineGameFile, so an archive's payload is the entry openMSX loads. A file without a
+/// game's name is NotAGame with its whole bytes as the payload (openMSX loads it as it is); a file
+/// that cannot be read is Unreadable with the reason. Never throws but for memory.
+GameFile loadGameFile(const std::string& path, std::size_t limit);
 
 } // namespace fern::library

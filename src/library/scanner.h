@@ -2,8 +2,11 @@
 
 #include "library/game_file.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +38,41 @@ struct ScanResult {
 /// The lower-case hex SHA1 of some bytes.
 using Sha1 = std::function<std::string(std::string_view bytes)>;
 
-/// A file larger than this is not read: no cartridge, disk or zip of one comes near it.
-inline constexpr std::size_t kMaxGameFileBytes = 64u << 20;
+/// A file with a game's name that a walk found, before it is read.
+struct FoundFile {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0; ///< nanoseconds since the epoch, as the walk saw it before any read
+};
+
+/// What a walk found without reading a file.
+struct WalkResult {
+    std::vector<FoundFile> files;             ///< regular files with a game's name, in walk order
+    std::vector<UnreadableFile> unreadable;   ///< files and folders that could not be looked at
+    std::vector<std::string> unwalkedFolders; ///< folders whose content could not be listed, given ones too
+};
+
+/// Walks `folders` recursively without opening a file: names are bytes, links are followed with
+/// stat, a folder reached again through a link is walked once, and a FIFO, device or socket with a
+/// game's name is named unreadable.
+WalkResult walkFolders(const std::vector<std::string>& folders);
+
+/// One found file after it was read.
+struct JudgedFile {
+    bool judged = false;     ///< false when a cancel came first
+    std::optional<ScannedGame> game;
+    std::string reason;      ///< why it cannot be played; empty for a game
+    std::string note;        ///< what `inspect` said of the game
+};
+
+/// Looks at a game and the bytes openMSX loads, on a worker thread; its answer is the game's note.
+using Inspect = std::function<std::string(const ScannedGame& game, std::string_view payload)>;
+
+/// Reads, judges (examineGameFile) and hashes `files` on `threads` threads (0: one per core).
+/// Once `cancel` is set no further file is read. The size and time kept are the walk's, taken
+/// before the read, so a file changed meanwhile is read again at the next scan.
+std::vector<JudgedFile> judgeFiles(std::span<const FoundFile> files, const Sha1& sha1, unsigned threads = 0,
+                                   const std::atomic<bool>* cancel = nullptr, const Inspect& inspect = {});
 
 /// Walks `folders` recursively and judges every file with a game's name (examineGameFile), hashing
 /// the bytes openMSX loads with `sha1` on `threads` threads. Only regular files are opened (links

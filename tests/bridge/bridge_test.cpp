@@ -5,8 +5,14 @@
 #include "bridge/launch_file_reader.h"
 #include "bridge/openmsx_items.h"
 #include "bridge/option_line.h"
+#include "library/game_file.h"
+#include "platform/native/file_hash.h"
 #include "platform/native/find_program.h"
+#include "platform/native/xml_software_database.h"
 #include "platform/native/posix_process_launcher.h"
+#include "platform/std_file_system.h"
+
+#include "../library/archives.h"
 
 #include "scratch_files.h"
 
@@ -19,6 +25,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -335,6 +342,53 @@ TEST_F(Bridge, AFileNameWithSwitchWordsCannotChangeTheMachine)
         EXPECT_EQ(outcome.output, fill("-machine\nC-BIOS_MSX2\n" + c.media + settingsWith +
                                        "-command\nset master_volume 67\n-command\nset limitsprites off\n"))
             << c.name;
+    }
+}
+
+// The Brain box's digest (and the mapper guess it feeds), the bridge's 32 KB test for -romtype and
+// the library all read a cartridge through one function, which opens an archive as openMSX does.
+TEST_F(Bridge, EveryLookIntoACartridgeJudgesAnArchiveByTheEntryOpenMsxLoads)
+{
+    std::mt19937 random(1);
+    std::string noise(64 * 1024, '\0');
+    for (auto& byte : noise)
+        byte = static_cast<char>(random());
+    const std::string small(16 * 1024, 's'), large(128 * 1024, 'l');
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::optional<std::string> loaded; // what openMSX loads; nothing for an archive it refuses
+    };
+    const Case cases[] = {
+        {"plain.rom", std::string(48 * 1024, 'p'), std::string(48 * 1024, 'p')},
+        {"not a game name.bin", large, large},
+        {"large.rom.gz", library::test::gzipped(large), large},
+        // The archive is over 32 KB, the entry openMSX loads is not.
+        {"small first.zip", library::test::zip({{"small.rom", small}, {"noise.rom", noise}}), small},
+        {"large.zip", library::test::zip({{"large.rom", large}}), large},
+        {"stored.zip", library::test::zip({{"large.rom", large}}, false), std::nullopt},
+    };
+    StdFileSystem files;
+    XmlSoftwareDatabase database(files, (root / "none.xml").native());
+    const std::string drives = " -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (games / c.file).native();
+        write(path, c.bytes);
+        const auto loaded = library::loadGameFile(path, library::kMaxGameFileBytes);
+        EXPECT_EQ(loaded.verdict == library::GameFile::Verdict::Unreadable, !c.loaded);
+        const auto digest = database.digest(path);
+        ASSERT_EQ(digest.has_value(), c.loaded.has_value());
+        if (c.loaded) {
+            EXPECT_EQ(loaded.payload, *c.loaded);
+            EXPECT_EQ(digest->size, c.loaded->size());
+            EXPECT_EQ(digest->sha1, hashBytes(*c.loaded, QCryptographicHash::Sha1));
+            EXPECT_EQ(digest->bytes, *c.loaded);
+        }
+        const Outcome outcome = bridge({"--dry-run", optionFile("{G}" + std::string(c.file) + drives +
+                                                                " -rom 4,0 -sq 5 -tape msx.cas -verbose 0")});
+        EXPECT_EQ(outcome.output.find("-romtype\n4\n") != std::string::npos, c.loaded && c.loaded->size() > 32 * 1024)
+            << outcome.output;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "archives.h"
 #include "platform/native/file_hash.h"
+#include "platform/native/library_scan.h"
 #include "scratch_files.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,25 @@ TEST(LibraryScan, FindsGamesThroughLinksOnceAndNamesWhatItCannotRead)
         EXPECT_EQ(result.unreadable[i].path, root.native() + unreadable[i].path);
         EXPECT_EQ(result.unreadable[i].reason, unreadable[i].reason);
     }
+    std::filesystem::remove_all(root);
+}
+
+TEST(LibraryScan, TheWindowsScanAddsItsFoldersAndHashesWhatOpenMsxLoadsWithSha1)
+{
+    const auto root = fern::test::scratchFolder("library-window-scan");
+    fern::test::writeFile(root / "games" / "Knightmare (1986)(Konami).zip", test::zip({{"Knightmare.rom", "abc"}}));
+    const std::string file = (root / "library.db").native();
+    std::atomic<bool> cancel{false};
+    const auto first = scanLibrary(file, {(root / "games").native()}, nullptr, {}, {}, cancel);
+    const auto again = scanLibrary(file, {}, nullptr, {}, {}, cancel);
+    for (const auto* result : {&first, &again}) {
+        ASSERT_EQ(result->folders.size(), 1u);
+        ASSERT_EQ(result->games.size(), 1u);
+        EXPECT_EQ(result->games[0].sha1, "a9993e364706816aba3e25717850c26c9cd0d89d");
+        EXPECT_EQ(result->games[0].title, "Knightmare");
+        EXPECT_EQ(result->problem, "");
+    }
+    EXPECT_EQ(again.games[0].id, first.games[0].id);
     std::filesystem::remove_all(root);
 }
 

@@ -1,6 +1,6 @@
 // The mapper type of an unknown cartridge, told from the switch stores in its bytes.
 
-#include "media/mapper_guess.h"
+#include "library/mapper_guess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/native/xml_software_database.h"
 
+#include "library/game_file.h"
 #include "platform/file_system.h"
-#include "platform/regular_file.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -201,14 +201,14 @@ std::optional<RomDigest> XmlSoftwareDatabase::digest(const std::string& path) co
         digest.size = static_cast<std::uintmax_t>(status.st_size);
         return digest;
     }
-    // Read once, as the program's own files are: a FIFO put in its place cannot hold the pick, and
-    // the guess of an unknown cartridge takes the same bytes.
-    FileBytes file = readRegularFile(path, LargestRom);
-    if (!file.bytes)
+    // Read once, as openMSX loads it (a zip's or gzip's entry, not the archive), and as a regular
+    // file only: a FIFO put in its place cannot hold the pick, and the guess takes the same bytes.
+    auto file = library::loadGameFile(path, LargestRom);
+    if (file.verdict == library::GameFile::Verdict::Unreadable)
         return std::nullopt;
-    digest.size = file.bytes->size();
-    digest.sha1 = sha1Of(*file.bytes);
-    digest.bytes = std::move(*file.bytes);
+    digest.size = file.payload.size();
+    digest.sha1 = sha1Of(file.payload);
+    digest.bytes = std::move(file.payload);
     return digest;
 }
 

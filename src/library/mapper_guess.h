@@ -22,4 +22,8 @@ namespace fern {
 /// SCC), since a game of a type with more banks to switch would have shown a store only it has.
 std::optional<mapper::Item> guessMapper(std::string_view rom);
 
+/// The mapper type of a mapper list's item as openMSX and its software database name it
+/// ("KonamiSCC", "ASCII8" …).
+std::string_view openMsxMapperName(mapper::Item item);
+
 } // namespace fern

@@ -1,4 +1,4 @@
-#include "media/mapper_guess.h"
+#include "library/mapper_guess.h"
 
 #include "options/switches.h"
 
@@ -55,6 +55,25 @@ std::optional<mapper::Item> guessMapper(std::string_view rom)
     if (weight[best] == 0)
         return std::nullopt;
     return Candidates[best];
+}
+
+std::string_view openMsxMapperName(mapper::Item item)
+{
+    switch (item) {
+    case mapper::Generic8kB:
+        return "8kB";
+    case mapper::Generic16kB:
+        return "16kB";
+    case mapper::KonamiScc:
+        return "KonamiSCC";
+    case mapper::Konami:
+        return "Konami";
+    case mapper::Ascii8kB:
+        return "ASCII8";
+    case mapper::Ascii16kB:
+        return "ASCII16";
+    }
+    return {};
 }
 
 } // namespace fern
