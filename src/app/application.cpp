@@ -190,7 +190,9 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
     // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
     midi.onFailure = [&pump](const std::string& failure) { pump.queued([failure] { throw reportedError(failure); })(); };
-    launcher.onEnded = [post = pump.poster(), &form](int pid) { post([&form, pid] { form.emulatorEnded(pid); }); };
+    launcher.onEnded = [post = pump.poster(), &form](const Ended& ended) {
+        post([&form, ended] { form.emulatorEnded(ended); });
+    };
 
     // The creation steps, in the order in which the windows are created.
     form.FormCreate();

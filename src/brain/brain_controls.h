@@ -40,7 +40,13 @@ struct BrainBoxControls : ControlGroup {
     Picture gamepic{*this, "gamepic"};
     /// The Options menu's item that brings the last deleted record back; enabled while there is one.
     MenuItem undoDelete{*this, "undoDelete", "&Undo delete"};
+    /// Checked: an unknown game's lookup asks whether to add it. Unchecked: it is not added, as a
+    /// No would do, so browsing the file list by keyboard asks nothing.
+    MenuItem askToAdd{*this, "askToAdd", "&Ask to add unknown games"};
 };
+
+/// The launcher's switch (settings/switches_file.h) that remembers askToAdd.
+inline constexpr const char* AskToAddSwitch = "AskToAdd";
 
 struct RecordPanelControls : ControlGroup {
     Edit EditGamename{*this, "EditGamename"};

@@ -5,6 +5,7 @@
 #include "options/option_table.h"
 #include "options/switches.h"
 #include "platform/file_system.h"
+#include "settings/switches_file.h"
 
 namespace fern {
 
@@ -197,17 +198,14 @@ void CartridgeIdentity::switchAutomatic()
     item.setChecked(!item.checked());
     if (m_found[0].noGuess)
         showLine(noGuessLine());
-    const std::string path = m_paths.find(m_files, {DetectSettingsFile});
-    if (!m_files.writeReplacing(path, std::string("DetectType=") + (item.checked() ? "1" : "0") + "\r\n"))
-        throw cannotCreateFile(path);
+    SwitchesFile(m_files, m_paths).setOn(DetectTypeSwitch, item.checked());
 }
 
 void CartridgeIdentity::loadSetting()
 {
-    // One short line. Most cartridges over 32 KB need their mapper type: a new player, or one whose
-    // file cannot be read, gets it without asking.
-    const auto text = m_files.read(m_paths.find(m_files, {DetectSettingsFile}), 4096);
-    m_controls.autoDetectType.setChecked(!text || text->starts_with("DetectType=1"));
+    // Most cartridges over 32 KB need their mapper type: a new player, or one whose file cannot be
+    // read, gets it without asking.
+    m_controls.autoDetectType.setChecked(SwitchesFile(m_files, m_paths).isOn(DetectTypeSwitch, true));
 }
 
 } // namespace fern

@@ -35,8 +35,9 @@ MapperNeed mapperNeed(std::string_view type, std::uintmax_t romSize);
 /// mapper needed>" (an empty company or year is left out, the item's trailing blanks too).
 std::string softwareLineOf(const SoftwareDump& dump, MapperNeed need);
 
-/// The file beside settings.CFG that remembers whether the mapper type is detected automatically.
-inline constexpr const char* DetectSettingsFile = "cartridge.CFG";
+/// The launcher's switch (settings/switches_file.h) that remembers whether the mapper type is
+/// detected automatically.
+inline constexpr const char* DetectTypeSwitch = "DetectType";
 
 /// The controls the identification speaks through.
 struct IdentityControls {

@@ -41,6 +41,7 @@ Brain::Brain(BrainSeams seams, BrainBoxControls& box, RecordPanelControls& recor
 {
     wireRecordPanel();
     m_box.undoDelete.setEnabled(false);
+    m_box.askToAdd.setChecked(true);
 }
 
 void Brain::openTable()
@@ -184,7 +185,8 @@ void Brain::optionChanged(const Control& control)
 void Brain::notfound()
 {
     showBrainState(false);
-    if (m_media.CurrentMedium != "None" && m_seams.dialogs.confirm("Game not found! Add to database?"))
+    if (m_media.CurrentMedium != "None" && m_box.askToAdd.checked() &&
+        m_seams.dialogs.confirm("Game not found! Add to database?"))
         addGame();
     m_box.known.setCaption(std::to_string(m_seams.table.recordCount()));
 }

@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "msx/running_game.h"
 #include "platform/file_system.h"
+#include "settings/switches_file.h"
 
 #include <algorithm>
 
@@ -31,6 +32,12 @@ void TForm1::addsoundClick() { m_brain.linkPlayingSong(); }
 void TForm1::DBNavigatorClick(Navigator::Key key) { m_brain.navigatorClick(key); }
 void TForm1::useDetectedTypeClick() { m_identity.useDetectedType(); }
 void TForm1::autoDetectTypeClick() { m_identity.switchAutomatic(); }
+
+void TForm1::askToAddClick()
+{
+    askToAdd.setChecked(!askToAdd.checked());
+    SwitchesFile(m_seams.files, m_paths).setOn(AskToAddSwitch, askToAdd.checked());
+}
 
 void TForm1::gamepicDblClick()
 {

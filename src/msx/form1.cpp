@@ -4,6 +4,7 @@
 #include "options/launch_file.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "settings/switches_file.h"
 #include "windows/tips_window.h"
 
 #include <chrono>
@@ -161,6 +162,7 @@ void TForm1::wireHandlers()
     addimage.onClick = [this] { gamepicDblClick(); };
     useDetectedType.onClick = [this] { useDetectedTypeClick(); };
     autoDetectType.onClick = [this] { autoDetectTypeClick(); };
+    askToAdd.onClick = [this] { askToAddClick(); };
     fMSX1.onClick = [this] { fMSX1Click(); };
     BrMSX1.onClick = [this] { BrMSX1Click(); };
     DownloadROMPAK1.onClick = [this] { DownloadROMPAK1Click(); };
@@ -219,7 +221,10 @@ void TForm1::FormCreate()
     CpuTypeLine = "Type    :" + std::to_string(m_cpu.type);
     m_media.CurrentMedium = slotatext.caption();
     step([this] { LoadknopClick(); });
-    step([this] { m_identity.loadSetting(); });
+    step([this] {
+        m_identity.loadSetting();
+        askToAdd.setChecked(SwitchesFile(m_seams.files, m_paths).isOn(AskToAddSwitch, true));
+    });
     const bool tableOpen = m_brain.tableOpen();
     if (tableOpen)
         step([this] { known.setCaption(std::to_string(m_brain.recordCount())); });

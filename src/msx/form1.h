@@ -17,6 +17,7 @@
 #include "msx/start_up.h"
 #include "music/song_library.h"
 #include "platform/picture_loader.h"
+#include "platform/process_launcher.h"
 #include "settings/settings_file.h"
 
 #include <initializer_list>
@@ -167,6 +168,8 @@ public:
     void useDetectedTypeClick();
     /// Switches the automatic selection of the detected mapper type and remembers it.
     void autoDetectTypeClick();
+    /// Switches whether an unknown game's lookup asks to add it, and remembers it.
+    void askToAddClick();
 
     // --- the running game (msx/running_handlers.cpp)
     void stopGameClick();
@@ -176,7 +179,7 @@ public:
     /// selected game's cover: a new bitmap in images/, named in the record and shown.
     void takeCoverClick();
     /// A program that the launch started has ended.
-    void emulatorEnded(int pid);
+    void emulatorEnded(const Ended& ended);
 
     // --- settings file (msx/settings_handlers.cpp)
     void Save1Click();

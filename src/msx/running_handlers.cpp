@@ -11,7 +11,7 @@ namespace fern {
 void TForm1::stopGameClick() { m_running.stop(); }
 void TForm1::pauseGameClick() { m_running.switchPause(); }
 void TForm1::resetGameClick() { m_running.reset(); }
-void TForm1::emulatorEnded(int pid) { m_running.ended(pid); }
+void TForm1::emulatorEnded(const Ended& ended) { m_running.ended(ended.pid); }
 
 void TForm1::takeCoverClick()
 {

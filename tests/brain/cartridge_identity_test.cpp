@@ -3,6 +3,7 @@
 
 #include "brain/cartridge_identity.h"
 #include "form_fixture.h"
+#include "settings/switches_file.h"
 
 namespace fern::test {
 namespace {
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(CartridgeIdentity, TheBrainBoxSaysWhatTheDatabaseKnowsAndTheLookupRunsAsBefore)
 {
-    files.addFile(path(DetectSettingsFile), "DetectType=0\r\n");
+    files.addFile(path(SwitchesFile::LegacyDetectFile), "DetectType=0\r\n");
     const std::string unknown = "2222222222222222222222222222222222222222";
     struct Case { State state; RomDigest digest; std::string bytes; const char* line; bool detected; };
     const Case cases[] = {
@@ -109,7 +110,7 @@ TEST_F(CartridgeIdentity, TheBrainBoxSaysWhatTheDatabaseKnowsAndTheLookupRunsAsB
 
 TEST_F(CartridgeIdentity, UsingTheDetectedTypeIsThePlayersOwnChoice)
 {
-    files.addFile(path(DetectSettingsFile), "DetectType=0\r\n");
+    files.addFile(path(SwitchesFile::LegacyDetectFile), "DetectType=0\r\n");
     started();
     form->firstShown();
     pick("KNIGHT.ROM", {true});
@@ -132,11 +133,11 @@ TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeThe
     started();
     EXPECT_TRUE(form->autoDetectType.checked()) << "on without its file";
     form->autoDetectType.click();
-    EXPECT_EQ(files.read(path(DetectSettingsFile)), "DetectType=0\r\n");
+    EXPECT_EQ(files.read(path(SwitchesFile::FileName)), "DetectType=0\r\n");
     started();
     EXPECT_FALSE(form->autoDetectType.checked());
     form->autoDetectType.click();
-    EXPECT_EQ(files.files[path(DetectSettingsFile)], "DetectType=1\r\n");
+    EXPECT_EQ(files.files[path(SwitchesFile::FileName)], "DetectType=1\r\n");
     EXPECT_EQ(files.files[path("settings.CFG")], DefaultSettings);
 
     // The next run starts with it on: the argument's type is selected before the lookup, so the
@@ -150,7 +151,7 @@ TEST_F(CartridgeIdentity, AutomaticDetectionIsRememberedApartAndSelectsBeforeThe
     EXPECT_EQ(dialogs.shown[0].text, "Game not found! Add to database?");
 
     form->autoDetectType.click();
-    EXPECT_EQ(files.files[path(DetectSettingsFile)], "DetectType=0\r\n");
+    EXPECT_EQ(files.files[path(SwitchesFile::FileName)], "DetectType=0\r\n");
 }
 
 TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereEachTypeCameFrom)
@@ -196,7 +197,7 @@ TEST_F(CartridgeIdentity, AutomaticModeSelectsTheGuessAndTheLaunchFileSaysWhereE
         if (c.record)
             seed({{"KNIGHT", "Knight", "KNIGHT.ROM", c.record, "128", "128", "MSX2", "No", "FM-PAC OFF", "none.bmp",
                    "0"}});
-        files.addFile(path(DetectSettingsFile), c.automatic ? "DetectType=1\r\n" : "DetectType=0\r\n");
+        files.addFile(path(SwitchesFile::LegacyDetectFile), c.automatic ? "DetectType=1\r\n" : "DetectType=0\r\n");
         files.addFile(Knight, c.bytes);
         software.databaseState = c.state;
         software.roms[Knight] = {128 * 1024, c.sha1, c.bytes};

@@ -170,6 +170,8 @@ TEST_F(EndToEnd, OwnFilesThatAreNoReadableRegularFilesAreRefusedAtStartUp)
         {app / "cartridge.CFG", "/proc/self/mem", {}},
         {app / "cartridge.CFG", "/dev/zero", {}},
         {app / "cartridge.CFG", nullptr, {}},
+        {app / "switches.CFG", "/dev/zero", {}},
+        {app / "switches.CFG", nullptr, {}},
         {app / "MSXDATA" / "gamedata.db", "/dev/zero", {cannotOpenTable}},
         {app / "MSXDATA" / "gamedata.db", nullptr, {cannotOpenTable}},
     };
@@ -186,6 +188,7 @@ TEST_F(EndToEnd, OwnFilesThatAreNoReadableRegularFilesAreRefusedAtStartUp)
         run([&](TForm1& form, QMainWindow&) {
             shown = true;
             EXPECT_TRUE(form.autoDetectType.checked());
+            EXPECT_TRUE(form.askToAdd.checked());
         });
         EXPECT_TRUE(shown) << c.file << " -> " << (c.target ? c.target : "FIFO");
         EXPECT_EQ(dialogs.errors(), c.errors) << c.file << " -> " << (c.target ? c.target : "FIFO");

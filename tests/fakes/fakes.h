@@ -125,6 +125,12 @@ public:
         return {nextPid++, std::nullopt};
     }
     void end(int pid) override { ended.push_back(pid); }
+    /// The started program `pid` ends as the real launcher would tell it.
+    void finish(int pid, int exitCode = 0, int signal = 0)
+    {
+        if (onEnded)
+            onEnded(Ended{pid, exitCode, signal});
+    }
     std::vector<Start> starts;
     std::optional<std::string> failure;
     /// The process id the next start gives.

@@ -80,12 +80,12 @@ TEST_F(RunningGameTest, TheCommandsWaitForTheSocketAndAddressTheLatestLaunchThat
     tick();
     EXPECT_EQ(emulator.searches, searches);
 
-    form->emulatorEnded(4002);
+    form->emulatorEnded({4002});
     EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (cartridges change at the next start)");
     EXPECT_TRUE(commandsEnabled());
     form->resetGame.click();
     EXPECT_EQ(emulator.sent.back(), (Sent{"/run/socket.4001", "reset"}));
-    form->emulatorEnded(4001);
+    form->emulatorEnded({4001});
     EXPECT_EQ(form->runningLine.caption(), "");
     EXPECT_FALSE(commandsEnabled());
 }
@@ -101,7 +101,7 @@ TEST_F(RunningGameTest, StopAsksTheGameToExitAndEndsItsProcessOnlyWhenItOutstays
         EXPECT_TRUE(dialogs.errors().empty()) << "a game that ends does not answer";
         tick(RunningGame::StopTicks - 1);
         if (endsInTime)
-            form->emulatorEnded(4001);
+            form->emulatorEnded({4001});
         tick();
         EXPECT_EQ(launcher.ended, endsInTime ? std::vector<int>{} : std::vector<int>{4001});
         emulator.sent.clear();

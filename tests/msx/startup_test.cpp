@@ -155,7 +155,7 @@ TEST_F(StartUpSequence, MissingSettingsFileIsShownAndTheArgumentIsStillUsed)
 
 TEST_F(StartUpSequence, AnyFailureEndsOnlyItsOwnStep)
 {
-    files.throwing = {path("settings.CFG"), path("cartridge.CFG")};
+    files.throwing = {path("settings.CFG"), path("switches.CFG")};
     started({"/GAMES/KNIGHT.ROM"});
     EXPECT_EQ(dialogs.errors().size(), 2u);
     EXPECT_EQ(form->media().SlotAPath, "/GAMES/KNIGHT.ROM");

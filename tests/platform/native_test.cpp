@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -139,30 +140,52 @@ TEST_F(Native, AFinishedProgramIsNotLeftAsAZombie)
     EXPECT_EQ(children, std::vector<std::string>{}) << "children as \"pid state\"; Z is a zombie";
 }
 
-TEST_F(Native, AStartedProgramsEndIsToldWithItsProcessIdAndEndEndsIt)
+TEST_F(Native, AStartedProgramsEndIsToldWithItsProcessIdAndHowItEndedAndEndEndsIt)
 {
     std::mutex mutex;
-    std::vector<int> ended;
-    launcher.onEnded = [&](int pid) {
+    std::vector<Ended> ended;
+    launcher.onEnded = [&](const Ended& end) {
         const std::lock_guard lock(mutex);
-        ended.push_back(pid);
+        ended.push_back(end);
     };
     const auto endedSoFar = [&] {
         const std::lock_guard lock(mutex);
         return ended;
     };
-    const Started byItself = launcher.start("/bin/true", {}, dir.string());
-    const Started asked = launcher.start("/bin/sleep", {"60"}, dir.string());
-    ASSERT_GT(byItself.pid, 0);
-    ASSERT_GT(asked.pid, 0);
-    for (auto waited = 0ms; endedSoFar().empty() && waited < 5s; waited += 10ms)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(endedSoFar(), std::vector<int>{byItself.pid});
+    const auto waitFor = [&](std::size_t count) {
+        for (auto waited = 0ms; endedSoFar().size() < count && waited < 5s; waited += 10ms)
+            std::this_thread::sleep_for(10ms);
+    };
+    struct Case {
+        const char* program;
+        std::vector<std::string> arguments;
+        int exitCode, signal;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"/bin/true", {}, 0, 0, false},
+        {"/bin/false", {}, 1, 0, true},
+        {"/bin/sh", {"-c", "exit 3"}, 3, 0, true},
+        {"/bin/sh", {"-c", "kill -TERM $$"}, 0, SIGTERM, true},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = endedSoFar().size();
+        const Started started = launcher.start(c.program, c.arguments, dir.string());
+        ASSERT_GT(started.pid, 0);
+        waitFor(before + 1);
+        ASSERT_EQ(endedSoFar().size(), before + 1) << c.program;
+        EXPECT_EQ(endedSoFar().back(), (Ended{started.pid, c.exitCode, c.signal})) << c.program;
+        EXPECT_EQ(endedSoFar().back().failed(), c.failed) << c.program;
+    }
 
+    const Started asked = launcher.start("/bin/sleep", {"60"}, dir.string());
+    ASSERT_GT(asked.pid, 0);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(endedSoFar().size(), std::size(cases)) << "a running program is not told as ended";
     launcher.end(asked.pid);
-    for (auto waited = 0ms; endedSoFar().size() < 2 && waited < 5s; waited += 10ms)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(endedSoFar(), (std::vector<int>{byItself.pid, asked.pid}));
+    waitFor(std::size(cases) + 1);
+    ASSERT_EQ(endedSoFar().size(), std::size(cases) + 1);
+    EXPECT_EQ(endedSoFar().back(), (Ended{asked.pid, 0, SIGKILL}));
 }
 
 TEST_F(Native, SaysWhyAProgramCannotStart)

@@ -205,3 +205,52 @@ TEST_F(Keyboard, CtrlZBringsTheDeletedGameBackUnlessTheFocusIsInATextField)
 
 } // namespace
 } // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+// A player browses unknown games with the arrow keys and types a letter of the next one's name.
+// Asking on: each new file asks, and a "y" typed after the question would answer it; asking off
+// (switched from the Options menu by its letter): nothing is asked, nothing added, the Brain box
+// says "Not found", and the switch is kept in the launcher's switches file.
+TEST_F(Keyboard, BrowsingUnknownGamesByKeyboardAsksOnlyWhileAskingToAddIsOn)
+{
+    for (const char* picture : {"brain.bmp", "brainactive.bmp", "none.bmp"})
+        files.addFile(std::string("/app/images/") + picture, "BM");
+    for (const char* game : {"ANTARES.ROM", "BOSCONIAN.ROM", "YIEARKUNGFU.ROM"})
+        files.addFile(std::string("/games/") + game);
+    struct Case {
+        bool switchOff;
+        std::size_t questions;
+        const char* saved;
+    };
+    for (const Case c : {Case{false, 3, nullptr}, Case{true, 0, "AskToAdd=0\r\n"}}) {
+        files.files.erase("/app/switches.CFG");
+        open("/app/", "/games");
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        if (c.switchOff) {
+            QTest::keyClick(view.get(), Qt::Key_O, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QTest::keyClick(menu, Qt::Key_A);
+        }
+        EXPECT_EQ(form->askToAdd.checked(), !c.switchOff);
+        dialogs.shown.clear();
+        auto* list = view->findChild<QAbstractItemView*>("FileListBox1");
+        list->setFocus();
+        for (const auto key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Y})
+            QTest::keyClick(list, key);
+        std::size_t questions = 0;
+        for (const auto& shown : dialogs.shown)
+            questions += shown.text == "Game not found! Add to database?";
+        EXPECT_EQ(questions, c.questions) << "switched off: " << c.switchOff;
+        EXPECT_EQ(dialogs.shown.size(), c.questions);
+        EXPECT_EQ(table.recordCount(), 0);
+        EXPECT_EQ(form->brain.caption(), "Not found");
+        EXPECT_EQ(files.read("/app/switches.CFG"), c.saved ? std::optional<std::string>(c.saved) : std::nullopt);
+    }
+}
+
+} // namespace
+} // namespace fern::test

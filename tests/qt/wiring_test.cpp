@@ -207,14 +207,15 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     for (QAction* item : view->menuBar()->actions().at(3)->menu()->actions())
         options << item->objectName() + " " + item->text();
     EXPECT_EQ(options.mid(4), (QStringList{"useDetectedType Use detected cartridge type",
-                                           "autoDetectType Detect cartridge type automatically"}));
+                                           "autoDetectType Detect cartridge type automatically",
+                                           "askToAdd &Ask to add unknown games"}));
     auto* use = find<QAction>("useDetectedType");
     auto* automatic = find<QAction>("autoDetectType");
     EXPECT_FALSE(use->isEnabled());
     EXPECT_TRUE(automatic->isChecked()) << "on for a new player";
     automatic->trigger();
     EXPECT_FALSE(automatic->isChecked());
-    EXPECT_EQ(files.read("/app/cartridge.CFG"), "DetectType=0\r\n");
+    EXPECT_EQ(files.read("/app/switches.CFG"), "DetectType=0\r\n");
 
     find<QListWidget>("FileListBox1")->setCurrentRow(0);
     EXPECT_TRUE(use->isEnabled());
@@ -224,7 +225,7 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
     EXPECT_EQ(find<QComboBox>("slota")->currentText(), "Konami4 8kB");
     automatic->trigger();
     EXPECT_TRUE(automatic->isChecked());
-    EXPECT_EQ(files.files["/app/cartridge.CFG"], "DetectType=1\r\n");
+    EXPECT_EQ(files.files["/app/switches.CFG"], "DetectType=1\r\n");
 }
 
 TEST_F(Wiring, TheSameMapperItemPickedAgainMakesTheSlotsTypeThePlayers)

@@ -103,17 +103,24 @@ Started notStarted(std::string reason)
 
 // Waits for the child's end without reaping it first, so that `end` can never reach another
 // process that the system gave the same id; then reaps it and tells its end.
-void reap(pid_t pid, std::shared_ptr<PosixProcessLauncher::Children> children, std::function<void(int)> onEnded)
+void reap(pid_t pid, std::shared_ptr<PosixProcessLauncher::Children> children,
+          std::function<void(const Ended&)> onEnded)
 {
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
     }
     const std::lock_guard lock(children->mutex);
     children->running.erase(pid);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    Ended ended{pid};
+    if (WIFEXITED(status))
+        ended.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        ended.signal = WTERMSIG(status);
     if (!children->launcherGone && onEnded)
-        onEnded(pid);
+        onEnded(ended);
 }
 
 } // namespace
