@@ -5,11 +5,13 @@
 #include "bridge/option_line.h"
 #include "bridge/processes.h"
 #include "library/game_file.h"
+#include "options/save_states.h"
 #include "platform/native/find_program.h"
 #include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -154,6 +156,42 @@ void OpenMsxBackend::translate()
             return probe.status == 0 || fatalLines(probe.output).find("\"fmpac\" extension") == std::string::npos;
         }};
     m_launch = bridge::translate(line, machines, files, mappers);
+    if (factsHold)
+        addResume(facts->resume);
+}
+
+void OpenMsxBackend::addResume(const LaunchFacts::Resume& resume)
+{
+    // Only names of ours reach openMSX's folder: nothing else there is written or loaded.
+    const auto ours = [](const std::string& name) {
+        return name.starts_with(StatePrefix) &&
+               name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
+    };
+    if (resume.stem.empty() || !ours(resume.stem) || !ours(resume.gameStem) ||
+        (!resume.load.empty() && !ours(resume.load)))
+        return;
+    // The line beside the states tells the next launch whether it may resume; the game's file
+    // names the path its states belong to, for a game file that moves.
+    const fs::path folder = openMsxStateFolder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        const fs::path path = folder / name;
+        const fs::path part = folder / (name + ".part");
+        if (FILE* file = std::fopen(part.c_str(), "wb")) {
+            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            if (std::fclose(file) == 0 && written)
+                fs::rename(part, path, error);
+            else
+                fs::remove(part, error);
+        }
+    };
+    write(resumeLineFile(resume.stem), resume.line);
+    write(resume.gameStem + ".game", resume.game);
+    auto& commands = m_launch.commands;
+    if (!resume.load.empty())
+        commands.insert(commands.end(), {"-command", resumeScript(resume.load, resume.pool)});
+    commands.insert(commands.end(), {"-command", autosaveScript(resume.stem, resumeKind(resume.gameStem))});
 }
 
 std::vector<std::string> OpenMsxBackend::said() const

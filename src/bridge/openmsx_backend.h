@@ -2,6 +2,7 @@
 
 #include "bridge/bridge.h"
 #include "bridge/openmsx_arguments.h"
+#include "options/launch_file.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ public:
     int run() override;
 
 private:
+    /// The game's resume: its state loaded at the start when the launcher found one, and saved
+    /// every minute while the game runs.
+    void addResume(const LaunchFacts::Resume& resume);
+
     const Bridge& m_bridge;
     std::string m_optionFile;
     OpenMsxLaunch m_launch;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <span>
 #include <vector>
 
 namespace fern {
@@ -19,6 +20,8 @@ struct Item {
     /// A choice between alternatives shows its check mark; the other items have none.
     bool checkable = false;
     QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
+    /// A submenu's items: `model` is then the submenu's own entry.
+    std::span<MenuItem> submenu = {};
 };
 
 struct Menu {
@@ -41,9 +44,19 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
           {&form.undoDelete, false, QKeySequence::Undo},
           {&form.useDetectedType},
           {&form.autoDetectType, true},
-          {&form.askToAdd, true}}},
+          {&form.askToAdd, true},
+          {&form.resumeGames, true}}},
         {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}}},
-        {"&Running game", {{&form.stopGame}, {&form.pauseGame, true}, {&form.resetGame}, {&form.takeCover}}},
+        {"&Running game",
+         {{&form.stopGame},
+          {&form.pauseGame, true},
+          {&form.resetGame},
+          {&form.takeCover},
+          {&form.saveState},
+          {&form.loadState, false, QKeySequence::UnknownKey, form.loadStates},
+          {&form.startAfresh},
+          {&form.nextDisk},
+          {&form.previousDisk}}},
         {"&Download", {{&form.DownloadROMPAK1}, {&form.Downloademulator1}, {&form.Downloadgames1}}},
         {"Onl&ine",
          {{&form.ContactUS1}, {&form.ContactFERN1}, {&form.FERNonline1}, {&form.Lookforupdate1},
@@ -56,6 +69,13 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
     for (const Menu& menu : menus) {
         QMenu* shown = bar->addMenu(menu.title);
         for (const Item& item : menu.items) {
+            if (!item.submenu.empty()) {
+                QMenu* sub = shown->addMenu(QString());
+                bind.menuItem(*item.model, sub->menuAction());
+                for (MenuItem& entry : item.submenu)
+                    bind.menuItem(entry, sub->addAction(QString()));
+                continue;
+            }
             QAction* action = shown->addAction(QString());
             bind.menuItem(*item.model, action, item.checkable);
             action->setShortcut(item.shortcut);
