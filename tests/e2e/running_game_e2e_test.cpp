@@ -180,5 +180,79 @@ TEST_F(RunningGameEndToEnd, TheCoverComesFromTheTitleScreenADiskFindsNoDriveAndS
     EXPECT_GT(green, all / 50);
 }
 
+TEST_F(RunningGameEndToEnd, AStoppedGameComesBackWhereItWasButNotAfreshOrOnAnotherMachine)
+{
+    // A byte of RAM the title screen never writes: where the game "was".
+    const auto peek = [&] {
+        return exchangeWithOpenMsx(socket(), "peek 0xE800", std::chrono::seconds(2)).text;
+    };
+    // Once the title is on the screen, the machine's RAM is where the program reads it.
+    const auto poke = [&] {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return exchangeWithOpenMsx(socket(), "debug read_block VRAM 0x1800 768", std::chrono::seconds(2))
+                           .text.find("YOUR FIRST CARTRIDGE") != std::string::npos;
+            },
+            20000));
+        exchangeWithOpenMsx(socket(), "poke 0xE800 0xA5", std::chrono::seconds(2));
+    };
+    // The one game running, its socket there, its status line saying `status`.
+    const auto runningWith = [&](TForm1& form, const std::string& status) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                std::error_code error;
+                const auto sockets = std::distance(fs::directory_iterator(openMsxSocketFolder(), error),
+                                                   fs::directory_iterator());
+                return form.stopGame.enabled() && sockets == 1 &&
+                       form.runningLine.caption().find(status) != std::string::npos;
+            },
+            20000))
+            << form.runningLine.caption();
+    };
+    const auto stopped = [&](TForm1& form) {
+        form.stopGame.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+    };
+    std::vector<std::string> peeked;
+    dialogs.answers = {true}; // "Use know gamesettings?"
+    run([&](TForm1& form) {
+        ASSERT_TRUE(form.resumeGames.checked()) << "on by default";
+        form.startknop.click();
+        runningWith(form, "Running: ferntitle.rom");
+        poke();
+        peeked.push_back(peek());
+        stopped(form);
+
+        form.startknop.click();
+        runningWith(form, "Resumed from ");
+        peeked.push_back(peek());
+
+        form.startAfresh.click();
+        runningWith(form, "Running: ferntitle.rom");
+        EXPECT_EQ(form.runningLine.caption().find("Resumed"), std::string::npos);
+        peeked.push_back(peek());
+        poke();
+        stopped(form);
+
+        form.computer.choose(1); // MSX2
+        form.startknop.click();
+        runningWith(form, "Not resumed: the machine changed");
+        peeked.push_back(peek());
+        stopped(form);
+    });
+    EXPECT_EQ(peeked[0], "165");
+    EXPECT_EQ(peeked[1], "165") << "resumed";
+    EXPECT_NE(peeked[2], "165") << "afresh";
+    EXPECT_NE(peeked[3], "165") << "another machine";
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{});
+    // Only the last machine's resume state is kept, beside its line.
+    std::vector<std::string> states;
+    for (const auto& entry : fs::directory_iterator(root / "openmsx home" / "savestates"))
+        if (entry.path().extension() == ".oms")
+            states.push_back(entry.path().filename().string());
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_NE(states[0].find("-resume-"), std::string::npos);
+}
+
 } // namespace
 } // namespace fern::test
