@@ -28,11 +28,14 @@ private:
     /// The game's resume: its state loaded at the start when the launcher found one, and saved
     /// every minute while the game runs.
     void addResume(const LaunchFacts::Resume& resume);
+    /// The resume's line and game files beside the states, when the game really starts.
+    void writeResumeFiles() const;
 
     const Bridge& m_bridge;
     std::string m_optionFile;
     OpenMsxLaunch m_launch;
     std::optional<std::string> m_openmsx;
+    std::optional<LaunchFacts::Resume> m_resume;
 };
 
 } // namespace fern::bridge
