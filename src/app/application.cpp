@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/event_pump.h"
+#include "app/library_session.h"
 #include "brain/sqlite_game_table.h"
 #include "core/error.h"
 #include "core/event_gate.h"
@@ -11,6 +12,7 @@
 #include "platform/native/data_folder.h"
 #include "platform/native/desktop_shell.h"
 #include "platform/native/executable_directory.h"
+#include "platform/native/library_scan.h"
 #include "platform/native/fluid_midi_player.h"
 #include "platform/native/paradox_import.h"
 #include "platform/native/qt_dialogs.h"
@@ -21,6 +23,7 @@
 #include "platform/std_file_system.h"
 #include "qt/about_view.h"
 #include "qt/cpu_info_view.h"
+#include "qt/library_view.h"
 #include "qt/look.h"
 #include "qt/main_window.h"
 #include "qt/midi_player_view.h"
@@ -29,6 +32,7 @@
 #include "qt/tips_view.h"
 #include "windows/about_box.h"
 #include "windows/cpu_info.h"
+#include "windows/game_library.h"
 #include "windows/reader.h"
 #include "windows/space_game.h"
 #include "windows/tips_window.h"
@@ -103,6 +107,19 @@ void afterFirstPaint(QWidget& widget, int delayMs, std::function<void()> action)
 }
 
 constexpr int ParseDatabaseAfterMs = 150;
+// The library's file and scan start after the software database's parse has begun: the scan
+// names its games from it.
+constexpr int OpenLibraryAfterPaintMs = 200;
+
+/// The folder given as the program's single argument instead of a game, made absolute.
+std::string folderArgument(const StartUp& startUp)
+{
+    if (startUp.arguments.size() != 1)
+        return {};
+    const std::string path = absoluteArgument(startUp.arguments.front(), startUp.startDirectory);
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec) ? path : std::string();
+}
 // After the window's first paint the X server still has to put it on the screen: the
 // synthesizer's load (about 30 ms of processor time) started at once competes with it on a machine
 // of two cores. A short wait keeps them apart at a small cost to the first note.
@@ -184,8 +201,9 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     TForm5 tips;
     TForm6 midiPlayer;
     TSpace space;
+    GameLibrary gameLibrary;
     TForm1 form(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable, emulator}, startUp,
-                SideForms{reader, about, cpuInfo, tips, midiPlayer, space});
+                SideForms{reader, about, cpuInfo, tips, midiPlayer, space, gameLibrary});
     Forms forms{form, reader, about, cpuInfo, tips, midiPlayer, space};
     midi.onNotify = pump.queued([&form] { form.MediaPlayer1Notify(); });
     // A synthesizer, soundfont or audio output that fails is told once, like any event's error.
@@ -212,6 +230,11 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     LazyView<TipsView, TForm5> tipsView(tips, tips.Form5, gate);
     LazyView<MidiPlayerView, TForm6> midiPlayerView(midiPlayer, midiPlayer.Form6, gate);
     LazyView<SpaceView, TSpace> spaceView(space, space.Space, gate);
+    LazyView<LibraryView, GameLibrary> libraryView(gameLibrary, gameLibrary.library, gate);
+    LibrarySession library(gameLibrary,
+                           {paths.path({"MSXDATA", "library.db"}), librarySha1(), &software, {}},
+                           pump.poster());
+    const std::string libraryArgument = folderArgument(startUp);
 
     form.window.show();
     // The synthesizer, its soundfont and the audio output are made ready only once the window has
@@ -220,6 +243,22 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     afterFirstPaint(mainView, PrepareMusicAfterPaintMs, [&midi] { midi.prepare(); });
     // Late enough to leave the window's first paint alone, long before a player can pick a game.
     QTimer::singleShot(ParseDatabaseAfterMs, &mainView, [&software] { software.parseAhead(); });
+    // The library never holds the start-up up: its file is opened and its folders scanned on a
+    // thread of its own once the window is up.
+    afterFirstPaint(mainView, OpenLibraryAfterPaintMs, [&library, &paths, &files, &libraryArgument, &software] {
+        // The scan's thread then only reads the parsed database, as the window's thread does; the
+        // parse began well before and is done or nearly so.
+        software.state();
+        // The games folder comes first; a copy without one gets no folder that is missing from the start.
+        std::vector<std::string> folders;
+        if (const std::string games = paths.find(files, {"games"}); files.isDirectory(games))
+            folders.push_back(games);
+        if (!libraryArgument.empty())
+            folders.push_back(libraryArgument);
+        library.start(std::move(folders));
+    });
+    if (!libraryArgument.empty())
+        QTimer::singleShot(0, &mainView, [&gameLibrary, &gate] { gate.run([&] { gameLibrary.library.show(); }); });
     if (options.onShown)
         QTimer::singleShot(0, &mainView, [&] { options.onShown(forms, mainView); });
     return app.exec();

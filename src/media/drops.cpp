@@ -1,21 +1,20 @@
 #include "media/drops.h"
 
 #include "core/paths.h"
+#include "library/game_file.h"
 
 namespace fern {
 
 namespace {
 
-enum class Kind { Cartridge, Disk, Other };
+enum class Kind { Cartridge, Disk, Zip, Other };
 
 Kind kindOf(std::string_view path)
 {
-    const std::string extension = extensionOf(fileNameOf(path));
-    if (equalsNoCase(extension, ".rom"))
-        return Kind::Cartridge;
-    if (equalsNoCase(extension, ".dsk"))
-        return Kind::Disk;
-    return Kind::Other;
+    const std::string name = fileNameOf(path);
+    if (const auto kind = library::gameKindOfName(name))
+        return *kind == library::GameKind::Cartridge ? Kind::Cartridge : Kind::Disk;
+    return library::isZipName(name) ? Kind::Zip : Kind::Other;
 }
 
 } // namespace
@@ -25,15 +24,16 @@ std::optional<DropTarget> dropPlace(DropTarget target, std::string_view path)
     const Kind kind = kindOf(path);
     switch (target) {
     case DropTarget::Window:
-        if (kind == Kind::Other)
+        // A zip's kind is its first entry's, which its name does not tell.
+        if (kind == Kind::Other || kind == Kind::Zip)
             return std::nullopt;
         return kind == Kind::Cartridge ? DropTarget::Slot1 : DropTarget::DriveA;
     case DropTarget::Slot1:
     case DropTarget::Slot2:
-        return kind == Kind::Cartridge ? std::optional(target) : std::nullopt;
+        return kind == Kind::Cartridge || kind == Kind::Zip ? std::optional(target) : std::nullopt;
     case DropTarget::DriveA:
     case DropTarget::DriveB:
-        return kind == Kind::Disk ? std::optional(target) : std::nullopt;
+        return kind == Kind::Disk || kind == Kind::Zip ? std::optional(target) : std::nullopt;
     }
     return std::nullopt;
 }

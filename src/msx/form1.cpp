@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "settings/switches_file.h"
+#include "windows/game_library.h"
 #include "windows/tips_window.h"
 
 #include <chrono>
@@ -136,6 +137,10 @@ void TForm1::wireHandlers()
 
     // buttons of the right-hand column and the level buttons
     startknop.onClick = [this] { startknopClick(); };
+    Library1.onClick = [this] { Library1Click(); };
+    m_sides.library.onPlay = [this](const std::string& path, library::GameKind kind, bool start) {
+        playFromLibrary(path, kind == library::GameKind::Cartridge, start);
+    };
     endknop.onClick = [this] { endknopClick(); };
     nextrandom.onClick = [this] { nextrandomClick(); };
     stopmusic.onClick = [this] { stopmusicClick(); };
@@ -209,8 +214,11 @@ void TForm1::FormCreate()
         }
         return false;
     };
-    const std::string argument =
+    std::string argument =
         m_arguments.empty() ? std::string() : absoluteArgument(m_arguments.front(), m_startDirectory);
+    // A folder given instead of a game goes to the library: the start-up goes on without it.
+    if (!argument.empty() && m_seams.files.isDirectory(argument))
+        argument.clear();
 
     m_songs.start(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     m_brain.RecordInSync = 0;

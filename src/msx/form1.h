@@ -33,6 +33,7 @@ class TForm4;
 class TForm5;
 class TForm6;
 class TSpace;
+class GameLibrary;
 
 /// The side windows that the main window shows; they live as long as it does.
 struct SideForms {
@@ -42,6 +43,7 @@ struct SideForms {
     TForm5& tips;
     TForm6& midiPlayer;
     TSpace& space;
+    GameLibrary& library;
 };
 
 /// The main window.
@@ -226,6 +228,13 @@ public:
     void FERNonline1Click();
     void Lookforupdate1Click();
     void GotoMSXDatabase1Click();
+
+    // --- the game library (msx/media_handlers.cpp)
+    void Library1Click();
+    /// Puts a game of the library where a file dropped on slot 1 or drive A goes (a cartridge to
+    /// slot 1, a disk to drive A, the lookup and the line) and, when `start`, starts it as "&MSX!"
+    /// does. A file that has gone since the scan is told as one that cannot be opened.
+    void playFromLibrary(const std::string& path, bool cartridge, bool start);
 
     // --- state of the main window, in the order of declaration; the media's, the songs' and the
     // record's state live with their slices

@@ -103,6 +103,9 @@ struct MenuControls : ControlGroup {
     MenuItem fMSX1{*this, "fMSX1", "&fMSX"};
     /// Chooses BrMSX as the emulator (disabled).
     MenuItem BrMSX1{*this, "BrMSX1", "BrMSX"};
+    // Games
+    /// Shows the game library.
+    MenuItem Library1{*this, "Library1", "&Library"};
     // Download
     MenuItem DownloadROMPAK1{*this, "DownloadROMPAK1", "&Download ROMPAK"};
     MenuItem Downloademulator1{*this, "Downloademulator1", "D&ownload emulator"};

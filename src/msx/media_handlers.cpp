@@ -1,6 +1,8 @@
 #include "msx/form1.h"
 
+#include "core/error.h"
 #include "platform/file_system.h"
+#include "windows/game_library.h"
 
 // The file list's choice, the slot and drive buttons, and dropped files: each puts a medium in
 // its place, looks it up where it becomes the current medium, and rebuilds the command line.
@@ -132,6 +134,21 @@ void TForm1::dropFile(DropTarget target, const std::string& path)
         break;
     }
     linecreate();
+}
+
+void TForm1::Library1Click()
+{
+    m_sides.library.library.show();
+}
+
+void TForm1::playFromLibrary(const std::string& path, bool cartridge, bool start)
+{
+    const DropTarget target = cartridge ? DropTarget::Slot1 : DropTarget::DriveA;
+    if (!acceptsDrop(target, path))
+        throw cannotOpenFile(path);
+    dropFile(target, path);
+    if (start)
+        startknopClick();
 }
 
 } // namespace fern

@@ -19,7 +19,7 @@ struct Item {
     MenuItem* model;
     /// A choice between alternatives shows its check mark; the other items have none.
     bool checkable = false;
-    QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
+    QKeySequence shortcut = {};
     /// A submenu's items: `model` is then the submenu's own entry.
     std::span<MenuItem> submenu = {};
 };
@@ -53,10 +53,11 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
           {&form.resetGame},
           {&form.takeCover},
           {&form.saveState},
-          {&form.loadState, false, QKeySequence::UnknownKey, form.loadStates},
+          {&form.loadState, false, {}, form.loadStates},
           {&form.startAfresh},
           {&form.nextDisk},
           {&form.previousDisk}}},
+        {"&Games", {{&form.Library1, false, QKeySequence(Qt::CTRL | Qt::Key_L)}}},
         {"&Download", {{&form.DownloadROMPAK1}, {&form.Downloademulator1}, {&form.Downloadgames1}}},
         {"Onl&ine",
          {{&form.ContactUS1}, {&form.ContactFERN1}, {&form.FERNonline1}, {&form.Lookforupdate1},

@@ -2,11 +2,15 @@
 // default settings and started through the bridge in a real openMSX: every bank must be reached.
 
 #include "end_to_end.h"
+#include "library_window.h"
+
+#include "../library/archives.h"
 
 #include "platform/native/find_program.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -131,6 +135,24 @@ TEST_F(MapperCartridges, AWrongTypeForcedMissesBanks)
         EXPECT_FALSE(run.ram.empty()) << c.file << " did not run";
         EXPECT_NE(run.ram, everyBank(c.banks)) << c.file;
     }
+}
+
+TEST_F(MapperCartridges, AZippedCartridgeStartedFromTheLibraryWithCtrlEnterReachesEveryBank)
+{
+    const fs::path collection = root / "collection";
+    write(collection / "Konami SCC (1987)(Fern).zip",
+          library::test::zip({{"konami_scc.rom", slurp(Cartridges / "konami_scc.rom")}}));
+    fs::remove(ram);
+    run(
+        [&](TForm1& form, QMainWindow&) {
+            QWidget* library = libraryWithRows(1);
+            ASSERT_NE(library, nullptr);
+            QTest::keyClick(library->findChild<QLineEdit*>("search"), Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_EQ(form.media().SlotAPath, (collection / "Konami SCC (1987)(Fern).zip").string());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(ram); }, 40000)) << slurp(app / "emulator" / "bridge.log");
+        },
+        {collection.string()});
+    EXPECT_EQ(fs::exists(ram) ? slurp(ram) : "", everyBank(16)) << slurp(app / "emulator" / "bridge.log");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "scratch_table.h"
 #include "windows/about_box.h"
 #include "windows/cpu_info.h"
+#include "windows/game_library.h"
 #include "windows/reader.h"
 #include "windows/space_game.h"
 #include "windows/tips_window.h"
@@ -24,7 +25,7 @@ struct FakeWorld {
         paths = AppPaths(startUp.applicationDirectory);
         return std::make_unique<TForm1>(Seams{dialogs, launcher, shell, midi, pictures, files, table, software, oldTable,
                                               emulator},
-                                        startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space});
+                                        startUp, SideForms{reader, about, cpuInfo, tips, midiWindow, space, library});
     }
 
     FakeFileSystem files;
@@ -46,6 +47,7 @@ struct FakeWorld {
     TForm5 tips;
     TForm6 midiWindow;
     TSpace space;
+    GameLibrary library;
 };
 
 } // namespace fern::test

@@ -1,13 +1,13 @@
 #pragma once
 
-// Real archives for the library's tests, written by libarchive: zips stored or deflated, gzip files.
+// Real archives for the library's tests and benchmarks, written by libarchive: zips stored or
+// deflated, gzip files. An entry that cannot be written throws.
 
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <gtest/gtest.h>
-
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,8 @@ inline std::string written(const char* format, const char* options, const std::v
         archive_entry_set_filetype(entry.get(), AE_IFREG);
         archive_entry_set_perm(entry.get(), 0644);
         archive_entry_set_size(entry.get(), static_cast<la_int64_t>(e.data.size()));
-        EXPECT_EQ(archive_write_header(a.get(), entry.get()), ARCHIVE_OK) << archive_error_string(a.get());
+        if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK)
+            throw std::runtime_error(archive_error_string(a.get()));
         archive_write_data(a.get(), e.data.data(), e.data.size());
     }
     archive_write_close(a.get());

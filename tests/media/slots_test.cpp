@@ -140,6 +140,8 @@ TEST_F(Drops, ADroppedFileGoesWhereItsTargetAndExtensionSayAndNowhereElse)
     files.addFile(disk);
     files.addFile("/media/d/MORE/notes.txt");
     files.addDirectory("/media/d/MORE/folder.rom");
+    for (const char* game : {"/media/d/MORE/Mole.MX2", "/media/d/MORE/Ys.di1.gz", "/media/d/MORE/Zanac.zip"})
+        files.addFile(game);
     const struct {
         DropTarget target;
         std::string path;
@@ -155,6 +157,12 @@ TEST_F(Drops, ADroppedFileGoesWhereItsTargetAndExtensionSayAndNowhereElse)
         {DropTarget::DriveB, disk, "None", "None", "drivea.dsk", "disk.DSK", "-"},
         {DropTarget::Window, rom, "Game Two.rom", "None", "drivea.dsk", "driveb.dsk", "Game Two.rom"},
         {DropTarget::Window, disk, "None", "None", "disk.DSK", "driveb.dsk", "disk.DSK"},
+        {DropTarget::Window, "/media/d/MORE/Mole.MX2", "Mole.MX2", "None", "drivea.dsk", "driveb.dsk", "Mole.MX2"},
+        {DropTarget::Window, "/media/d/MORE/Ys.di1.gz", "None", "None", "Ys.di1.gz", "driveb.dsk", "Ys.di1.gz"},
+        // A zip goes where it is put: its name does not say what its first entry is.
+        {DropTarget::Slot1, "/media/d/MORE/Zanac.zip", "Zanac.zip", "None", "drivea.dsk", "driveb.dsk", "Zanac.zip"},
+        {DropTarget::DriveA, "/media/d/MORE/Zanac.zip", "None", "None", "Zanac.zip", "driveb.dsk", "Zanac.zip"},
+        {DropTarget::Window, "/media/d/MORE/Zanac.zip", "None", "None", "drivea.dsk", "driveb.dsk", "-"},
         // Refused: the wrong kind for the place, no game file, a folder, a file that is gone.
         {DropTarget::Slot1, disk, "None", "None", "drivea.dsk", "driveb.dsk", "-"},
         {DropTarget::DriveB, rom, "None", "None", "drivea.dsk", "driveb.dsk", "-"},

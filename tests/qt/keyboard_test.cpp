@@ -5,6 +5,7 @@
 #include "qt/about_view.h"
 #include "qt/binder.h"
 #include "qt/cpu_info_view.h"
+#include "qt/library_view.h"
 #include "qt/midi_player_view.h"
 #include "qt/reader_view.h"
 #include "qt/space_view.h"
@@ -20,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -37,6 +39,8 @@ bool isControl(const QWidget* widget)
 {
     if (qobject_cast<const QScrollBar*>(widget))
         return false; // a part of the text or list it scrolls
+    if (qobject_cast<const QHeaderView*>(widget))
+        return false; // a part of its table; a window sorts from the keyboard with a list of its own
     if (auto* picture = qobject_cast<const PictureBox*>(widget))
         return picture->isClickable();
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
@@ -99,7 +103,9 @@ TEST_F(Keyboard, EveryControlOfEachSideWindowIsReachedAndNamed)
         {tips.Form5, [&] { return std::make_unique<TipsView>(tips, gate); }},
         {midiWindow.Form6, [&] { return std::make_unique<MidiPlayerView>(midiWindow, gate); }},
         {space.Space, [&] { return std::make_unique<SpaceView>(space, gate); }},
+        {library.library, [&] { return std::make_unique<LibraryView>(library, gate); }},
     };
+    library.showGames(std::vector<library::LibraryGame>{}, {{"/games/Empty.rom", "the file is empty"}}); // its button shows
     for (const Case& c : cases) {
         const auto side = c.make();
         c.window.show();

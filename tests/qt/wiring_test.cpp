@@ -81,7 +81,7 @@ TEST_F(Wiring, MenusCarryTheirCaptionsAndStates)
     for (QAction* menu : view->menuBar()->actions())
         titles << menu->text();
     EXPECT_EQ(titles, (QStringList{"&File", "&Command", "Se&ttings", "&Options", "&Emulator", "&Running game",
-                                   "&Download", "Onl&ine", "Hel&p"}));
+                                   "&Games", "&Download", "Onl&ine", "Hel&p"}));
     EXPECT_EQ(find<QAction>("SaveClose1")->text(), "&Save&&Quit");
     EXPECT_FALSE(find<QAction>("Game1")->isVisible());
     EXPECT_FALSE(find<QAction>("BrMSX1")->isEnabled());
