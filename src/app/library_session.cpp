@@ -1,10 +1,12 @@
 #include "app/library_session.h"
 
 #include "core/error.h"
+#include "options/save_states.h"
 
 #include <malloc.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 namespace fern {
@@ -150,11 +152,34 @@ void LibrarySession::showFolders(LibraryStore& store)
     m_post([&form = m_form, folders = store.folders()]() mutable { form.showFolders(std::move(folders)); });
 }
 
+std::vector<library::LibraryGame> withSaveStates(std::vector<library::LibraryGame> games)
+{
+    // openMSX's folder is read here, on the library's thread, once for all rows.
+    const std::string folder = openMsxStateFolder();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    const auto states = statesByGame(names);
+    if (states.empty())
+        return games;
+    for (library::LibraryGame& game : games) {
+        const auto found = states.find(gameStateStem(game.path));
+        if (found == states.end())
+            continue;
+        game.saveStates = found->second.count;
+        // The newest state's picture is the cover of a game whose Brain record has none.
+        if (game.cover.empty() && found->second.picture)
+            game.cover = folder + "/" + found->second.newest + ".png";
+    }
+    return games;
+}
+
 void LibrarySession::showGames(LibraryStore& store)
 {
     // Folded for search and sorted here: 100,000 rows would hold the window for a third of a second.
     auto games = std::make_shared<library::LibraryList>();
-    games->setGames(store.games());
+    games->setGames(withSaveStates(store.games()));
     // The store's rows, freed on this thread, are given back to the system now.
     ::malloc_trim(0);
     m_post([&form = m_form, games, unreadable = store.unreadable()]() mutable {

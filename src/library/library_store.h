@@ -42,6 +42,7 @@ struct LibraryGame {
     std::vector<std::string> setPaths; ///< a set's disks in order (first = path); empty for one file
     bool copy = false;           ///< another file of the library has the same SHA1
     bool missing = false;        ///< its folder or the file has gone: not playable
+    std::size_t saveStates = 0;  ///< the launcher's save states of the file in openMSX's folder
 };
 
 /// What the Brain knows of a file name: its record's Gamename and cover.

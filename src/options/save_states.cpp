@@ -109,6 +109,31 @@ std::vector<std::string> statesOf(const std::vector<std::string>& fileNames, std
     return names;
 }
 
+std::map<std::string, GameStates> statesByGame(const std::vector<std::string>& fileNames)
+{
+    std::map<std::string, GameStates> games;
+    const std::size_t stemSize = StatePrefix.size() + 16;
+    for (std::string_view file : fileNames) {
+        if (!file.starts_with(StatePrefix) || !file.ends_with(".oms") || file.size() <= stemSize + 4)
+            continue;
+        file.remove_suffix(4);
+        const std::string stem(file.substr(0, stemSize));
+        const std::string_view rest = file.substr(stemSize);
+        const bool named = isStamp(rest);
+        const bool resume = rest.starts_with("-resume-") && !stampOf(rest).empty();
+        if (!named && !resume)
+            continue;
+        GameStates& game = games[stem];
+        ++game.count;
+        const auto time = stateTime(file);
+        if (game.newest.empty() || time > stateTime(game.newest))
+            game.newest = std::string(file);
+    }
+    for (auto& [stem, game] : games)
+        game.picture = std::find(fileNames.begin(), fileNames.end(), game.newest + ".png") != fileNames.end();
+    return games;
+}
+
 std::optional<std::int64_t> stateTime(std::string_view name)
 {
     const std::string_view stamp = stampOf(name);

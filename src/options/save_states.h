@@ -7,6 +7,7 @@
 // openMSX; the launcher sends them through the control socket and the bridge at the start.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,16 @@ std::vector<std::string> statesOf(const std::vector<std::string>& fileNames, std
 
 /// When the state `name` was saved, seconds since the epoch, from its name.
 std::optional<std::int64_t> stateTime(std::string_view name);
+/// What the folder holds of one game's states (its player's and its resume states).
+struct GameStates {
+    std::size_t count = 0;
+    std::string newest;   ///< the newest state's name, without ".oms"
+    bool picture = false; ///< openMSX drew a picture beside the newest
+};
+/// The states among `fileNames` (a state folder's names), by the stem of the game they belong to;
+/// names not ours are left out.
+std::map<std::string, GameStates> statesByGame(const std::vector<std::string>& fileNames);
+
 /// A state's time as the menu and the status line say it, "9 Dec 14:05" in local time, from its
 /// name; empty for a name without one.
 std::string stateTimeText(std::string_view name);

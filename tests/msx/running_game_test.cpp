@@ -457,6 +457,22 @@ TEST(SaveStateNames, OnlyOurStatesOfTheGameAreListedNewestFirst)
     EXPECT_EQ(stableKey(""), "cbf29ce484222325");
 }
 
+TEST(SaveStateNames, EachGameCountsItsStatesAndTheNewestNamesItsPicture)
+{
+    const std::string a = "fern-0123456789abcdef", b = "fern-fedcba9876543210";
+    const auto games = statesByGame({a + "-1796821500.oms", a + "-resume-11-1796825100.oms",
+                                     a + "-resume-11-1796825100.png", a + "-saving.oms", a + "-unloadable-11-1.oms",
+                                     b + "-1796821500.oms", b + "-1796821500.png", b + "-999.oms", "quicksave.oms",
+                                     "fern-x-1.oms", b + ".game"});
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games.at(a).count, 2u);
+    EXPECT_EQ(games.at(a).newest, a + "-resume-11-1796825100");
+    EXPECT_TRUE(games.at(a).picture);
+    EXPECT_EQ(games.at(b).count, 2u);
+    EXPECT_EQ(games.at(b).newest, b + "-1796821500");
+    EXPECT_TRUE(games.at(b).picture);
+}
+
 TEST(SaveStateNames, TheNextDiskIsTheNearestNumberOfTheSameSetInEitherDirection)
 {
     const std::vector<std::string> folder = {"Aleste (Disk 1 of 3).dsk", "Aleste (Disk 2 of 3).dsk",
