@@ -7,6 +7,7 @@
 #include "core/event_gate.h"
 #include "fakes.h"
 #include "msx/form1.h"
+#include "platform/native/file_hash.h"
 #include "platform/native/openmsx_control.h"
 
 #include "scratch_files.h"
@@ -252,6 +253,54 @@ TEST_F(RunningGameEndToEnd, AStoppedGameComesBackWhereItWasButNotAfreshOrOnAnoth
             states.push_back(entry.path().filename().string());
     ASSERT_EQ(states.size(), 1u);
     EXPECT_NE(states[0].find("-resume-"), std::string::npos);
+}
+
+TEST_F(RunningGameEndToEnd, NextAndPreviousDiskGoIntoTheDriveOfAMachineThatHasOne)
+{
+    // A machine of the test's own: C-BIOS with a WD2793 disk controller whose ROM is a file the
+    // test writes, named in the machine file by its SHA1, so openMSX accepts it.
+    const std::string diskRom(16 * 1024, '\xC9');
+    const fs::path share = root / "openmsx home" / "share";
+    fs::create_directories(share / "machines");
+    fs::create_directories(share / "systemroms");
+    writeFile(share / "systemroms" / "fern_test_disk.rom", diskRom);
+    std::string machine = slurp("/usr/share/openmsx/machines/C-BIOS_MSX1.xml");
+    const std::string drive = "<primary slot=\"2\"><WD2793 id=\"test drive\"><connectionstyle>Philips</connectionstyle>"
+                              "<mem base=\"0x4000\" size=\"0x4000\"/><rom><sha1>" +
+                              hashBytes(diskRom, QCryptographicHash::Sha1) +
+                              "</sha1><filename>fern_test_disk.rom</filename></rom><drives>1</drives></WD2793>"
+                              "</primary>";
+    const auto external = machine.find("<primary external=\"true\" slot=\"2\"/>");
+    ASSERT_NE(external, std::string::npos);
+    machine.replace(external, std::string("<primary external=\"true\" slot=\"2\"/>").size(), drive);
+    writeFile(share / "machines" / "Fern_Test_Drive.xml", machine);
+    writeFile(app / "emulator" / "machines.txt", "MSX1 50Hz Fern_Test_Drive\n");
+    for (const char* disk : {"Quest (Disk 1 of 3).dsk", "Quest (Disk 2 of 3).dsk"})
+        writeFile(games / disk, std::string(737280, '\0'));
+
+    std::vector<std::string> inDrive;
+    dialogs.answers = {true}; // "Use know gamesettings?"
+    run([&](TForm1& form) {
+        form.dropFile(DropTarget::DriveA, (games / "Quest (Disk 1 of 3).dsk").string());
+        form.startknop.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.nextDisk.enabled(); }, 20000)) << form.runningLine.caption();
+        const auto driveA = [&] {
+            const std::string answer = exchangeWithOpenMsx(socket(), "lindex [diska] 1", std::chrono::seconds(2)).text;
+            return answer.substr(answer.rfind('/') + 1);
+        };
+        for (MenuItem* item : {&form.nextDisk, &form.nextDisk, &form.previousDisk}) {
+            EventGate(dialogs).run([&] { item->click(); });
+            const std::string shown = form.diskatext.caption();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return driveA() == shown; }, 5000)) << driveA() << " " << shown;
+            inDrive.push_back(driveA());
+        }
+        form.stopGame.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+    });
+    EXPECT_EQ(inDrive, (std::vector<std::string>{"Quest (Disk 2 of 3).dsk", "Quest (Disk 2 of 3).dsk",
+                                                 "Quest (Disk 1 of 3).dsk"}));
+    EXPECT_EQ(dialogs.errors(),
+              std::vector<std::string>{"There is no next disk of Quest (Disk 2 of 3).dsk's set in its folder."});
 }
 
 } // namespace
