@@ -303,5 +303,37 @@ TEST_F(RunningGameEndToEnd, NextAndPreviousDiskGoIntoTheDriveOfAMachineThatHasOn
               std::vector<std::string>{"There is no next disk of Quest (Disk 2 of 3).dsk's set in its folder."});
 }
 
+TEST_F(RunningGameEndToEnd, AGameFileMovedToAnotherFolderStillComesBackWhereItWas)
+{
+    std::string peeked, status;
+    dialogs.answers = {true, true}; // "Use know gamesettings?", at the start and for the moved file
+    run([&](TForm1& form) {
+        form.startknop.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.stopGame.enabled(); }, 20000)) << "no control socket";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return exchangeWithOpenMsx(socket(), "debug read_block VRAM 0x1800 768", std::chrono::seconds(2))
+                           .text.find("YOUR FIRST CARTRIDGE") != std::string::npos;
+            },
+            20000));
+        exchangeWithOpenMsx(socket(), "poke 0xE800 0xA5", std::chrono::seconds(2));
+        form.stopGame.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+
+        fs::create_directories(games / "moved");
+        fs::rename(games / "ferntitle.rom", games / "moved" / "ferntitle.rom");
+        form.dropFile(DropTarget::Slot1, (games / "moved" / "ferntitle.rom").string());
+        form.startknop.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.stopGame.enabled(); }, 20000));
+        status = form.runningLine.caption();
+        peeked = exchangeWithOpenMsx(socket(), "peek 0xE800", std::chrono::seconds(2)).text;
+        form.stopGame.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+    });
+    EXPECT_NE(status.find("Resumed from "), std::string::npos) << status;
+    EXPECT_EQ(peeked, "165");
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace fern::test
