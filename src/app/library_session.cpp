@@ -1,12 +1,14 @@
 #include "app/library_session.h"
 
 #include "core/error.h"
+#include "options/save_states.h"
 
 #include <malloc.h>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -246,13 +248,36 @@ void LibrarySession::addPlays(std::vector<library::LibraryGame>& games)
     }
 }
 
+std::vector<library::LibraryGame> withSaveStates(std::vector<library::LibraryGame> games)
+{
+    // openMSX's folder is read here, on the library's thread, once for all rows.
+    const std::string folder = openMsxStateFolder();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    const auto states = statesByGame(names);
+    if (states.empty())
+        return games;
+    for (library::LibraryGame& game : games) {
+        const auto found = states.find(gameStateStem(game.path));
+        if (found == states.end())
+            continue;
+        game.saveStates = found->second.count;
+        // The newest state's picture is the cover of a game whose Brain record has none.
+        if (game.cover.empty() && found->second.picture)
+            game.cover = folder + "/" + found->second.newest + ".png";
+    }
+    return games;
+}
+
 void LibrarySession::showGames(LibraryStore& store)
 {
     std::vector<library::LibraryGame> rows = store.games();
     addPlays(rows);
     // Folded for search and sorted here: 100,000 rows would hold the window for a third of a second.
     auto games = std::make_shared<library::LibraryList>();
-    games->setGames(rows);
+    games->setGames(withSaveStates(std::move(rows)));
     rows = {};
     // The store's rows, freed on this thread, are given back to the system now.
     ::malloc_trim(0);

@@ -16,6 +16,10 @@
 
 namespace fern {
 
+/// `games` with the launcher's save states in openMSX's folder: how many each game has, and the
+/// newest one's picture as the cover of a game without one.
+std::vector<library::LibraryGame> withSaveStates(std::vector<library::LibraryGame> games);
+
 /// The library's store and its scans, on a thread of their own: the window's thread never waits
 /// for the library file or a scan. Results reach the library window through `post`, which runs a
 /// handler on the window's event loop.

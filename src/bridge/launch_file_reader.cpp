@@ -68,7 +68,18 @@ std::optional<LaunchFacts> readLaunchFile(const std::string& text)
     const auto tape = pathOf(object.value("tape"));
     if (!line || !slot1 || !slot2 || !diskA || !diskB || !tape)
         return std::nullopt;
-    return LaunchFacts{*line, *slot1, *slot2, *diskA, *diskB, *tape};
+    LaunchFacts facts{*line, *slot1, *slot2, *diskA, *diskB, *tape, {}};
+    // A launcher before save states wrote no resume: the game starts as it always did.
+    const QJsonObject resume = object.value("resume").toObject();
+    if (!resume.isEmpty()) {
+        const auto stem = bytesOf(resume.value("stem")), resumeLine = bytesOf(resume.value("line")),
+                   gameStem = bytesOf(resume.value("gameStem")), game = pathOf(resume.value("game")),
+                   load = bytesOf(resume.value("load")), pool = pathOf(resume.value("pool"));
+        if (!stem || !resumeLine || !gameStem || !game || !load || !pool)
+            return std::nullopt;
+        facts.resume = {*stem, *resumeLine, *gameStem, *game, *load, *pool};
+    }
+    return facts;
 }
 
 std::optional<OptionLine> optionLineOf(const std::string& line, const LaunchFacts& facts)

@@ -8,11 +8,13 @@
 #include "machines/machine_tests.h"
 #include "machines/openmsx_places.h"
 #include "options/switches.h"
+#include "options/save_states.h"
 #include "platform/native/find_program.h"
 #include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -213,6 +215,48 @@ void OpenMsxBackend::translate()
         }};
     m_machineNote = takeDriveMachine(line, machines, files, m_bridge.folder());
     m_launch = bridge::translate(line, machines, files, mappers);
+    if (factsHold)
+        addResume(facts->resume);
+}
+
+void OpenMsxBackend::addResume(const LaunchFacts::Resume& resume)
+{
+    // Only names of ours reach openMSX's folder: nothing else there is written or loaded.
+    const auto ours = [](const std::string& name) {
+        return name.starts_with(StatePrefix) &&
+               name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
+    };
+    if (resume.stem.empty() || !ours(resume.stem) || !ours(resume.gameStem) ||
+        (!resume.load.empty() && !ours(resume.load)))
+        return;
+    m_resume = resume;
+    auto& commands = m_launch.commands;
+    if (!resume.load.empty())
+        commands.insert(commands.end(), {"-command", resumeScript(resume.load, resume.pool)});
+    commands.insert(commands.end(), {"-command", autosaveScript(resume.stem, resumeKind(resume.gameStem))});
+}
+
+void OpenMsxBackend::writeResumeFiles() const
+{
+    if (!m_resume)
+        return;
+    // The line beside the states tells the next launch whether it may resume; the game's file
+    // names the path its states belong to, for a game file that moves. Each is written whole.
+    const fs::path folder = openMsxStateFolder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        const fs::path part = folder / (name + ".part");
+        if (FILE* file = std::fopen(part.c_str(), "wb")) {
+            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            if (std::fclose(file) == 0 && written)
+                fs::rename(part, folder / name, error);
+            else
+                fs::remove(part, error);
+        }
+    };
+    write(resumeLineFile(m_resume->stem), m_resume->line);
+    write(m_resume->gameStem + ".game", m_resume->game);
 }
 
 std::vector<std::string> OpenMsxBackend::said() const
@@ -249,6 +293,7 @@ void OpenMsxBackend::check()
 int OpenMsxBackend::run()
 {
     const auto arguments = m_launch.arguments();
+    writeResumeFiles();
     std::string text = "Starting: " + commandText(*m_openmsx, arguments);
     for (const auto& note : m_launch.notes)
         text += "\nNote: " + note;

@@ -2,6 +2,7 @@
 
 #include "bridge/bridge.h"
 #include "bridge/openmsx_arguments.h"
+#include "options/launch_file.h"
 
 #include <optional>
 #include <string>
@@ -24,12 +25,19 @@ public:
     int run() override;
 
 private:
+    /// The game's resume: its state loaded at the start when the launcher found one, and saved
+    /// every minute while the game runs.
+    void addResume(const LaunchFacts::Resume& resume);
+    /// The resume's line and game files beside the states, when the game really starts.
+    void writeResumeFiles() const;
+
     const Bridge& m_bridge;
     std::string m_optionFile;
     OpenMsxLaunch m_launch;
     std::optional<std::string> m_openmsx;
     /// The machine taken in place of the chosen one, for the log; empty when none was.
     std::string m_machineNote;
+    std::optional<LaunchFacts::Resume> m_resume;
 };
 
 } // namespace fern::bridge

@@ -87,6 +87,7 @@ void LibraryList::setGames(const std::vector<LibraryGame>& games)
         row.fileName = static_cast<std::uint16_t>(
             slash == std::string::npos ? 0 : std::min<std::size_t>(slash + 1, row.size[Path]));
         row.disks = static_cast<std::uint16_t>(std::max<std::size_t>(1, game.setPaths.size()));
+        row.saveStates = static_cast<std::uint16_t>(std::min<std::size_t>(game.saveStates, UINT16_MAX));
         row.kind = game.kind;
         row.savesLost = game.savesLost;
         row.inSoftwareDatabase = game.inSoftwareDatabase;
@@ -120,6 +121,7 @@ LibraryRow LibraryList::rowAt(std::uint32_t index) const
     shown.cover = text(Cover);
     shown.otherDisks = text(OtherDisks);
     shown.disks = row.disks;
+    shown.saveStates = row.saveStates;
     shown.kind = row.kind;
     shown.savesLost = row.savesLost;
     shown.inSoftwareDatabase = row.inSoftwareDatabase;
@@ -237,11 +239,16 @@ std::string playedText(std::int64_t seconds)
 
 std::string kindText(const LibraryRow& game)
 {
-    if (game.kind == GameKind::Cartridge)
-        return game.mapper.empty() ? "Cartridge" : "Cartridge, " + std::string(game.mapper);
-    std::string text = game.disks > 1 ? std::to_string(game.disks) + " disks" : "Disk";
-    if (game.savesLost)
-        text += ", its saves are lost";
+    std::string text;
+    if (game.kind == GameKind::Cartridge) {
+        text = game.mapper.empty() ? "Cartridge" : "Cartridge, " + std::string(game.mapper);
+    } else {
+        text = game.disks > 1 ? std::to_string(game.disks) + " disks" : "Disk";
+        if (game.savesLost)
+            text += ", its saves are lost";
+    }
+    if (game.saveStates > 0)
+        text += "; " + std::to_string(game.saveStates) + (game.saveStates == 1 ? " save state" : " save states");
     return text;
 }
 

@@ -25,6 +25,7 @@ struct LibraryRow {
     /// A set's disks after the first, each ended by '\0'; empty for one file.
     std::string_view otherDisks;
     std::size_t disks = 1;
+    std::size_t saveStates = 0;
     GameKind kind = GameKind::Cartridge;
     bool savesLost = false, inSoftwareDatabase = false, copy = false, missing = false;
     std::int64_t id = 0; ///< the store's row
@@ -66,6 +67,7 @@ private:
         std::uint16_t size[Texts];
         std::uint16_t fileName; ///< where the file name begins in the path
         std::uint16_t disks;
+        std::uint16_t saveStates;
         GameKind kind;
         bool savesLost, inSoftwareDatabase, copy, missing, favourite;
         std::int64_t id;
@@ -87,7 +89,7 @@ private:
 };
 
 /// What the kind column says: "Cartridge" with its mapper, "Disk", or a set's number of disks;
-/// a zipped disk adds that its saves are lost.
+/// a zipped disk adds that its saves are lost, a game with save states how many.
 std::string kindText(const LibraryRow& game);
 
 /// What the time played column says: "" (never), "42 s", "7 min", "2 h 05 min".

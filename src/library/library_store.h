@@ -48,6 +48,7 @@ struct LibraryGame {
     int timesPlayed = 0;
     std::int64_t secondsPlayed = 0;
     bool favourite = false;
+    std::size_t saveStates = 0;  ///< the launcher's save states of the file in openMSX's folder
 };
 
 /// What the Brain knows of a file name: its record's Gamename and cover.

@@ -84,6 +84,13 @@ void MediaPlaces::restoreDriveA()
     m_driveAMask = false;
 }
 
+void MediaPlaces::changeDriveA(const std::string& path, const std::string& name)
+{
+    DiskAPath = path;
+    m_controls.diskatext.setCaption(name);
+    m_driveAMask = false;
+}
+
 void MediaPlaces::restoreDriveB()
 {
     // The blank after the name is the program's own: the command line shows two blanks there.

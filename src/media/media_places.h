@@ -42,6 +42,9 @@ public:
     /// A drive gets its blank default disk back.
     void restoreDriveA();
     void restoreDriveB();
+    /// Another disk goes into drive A as a drive's own button puts one there: the path and the
+    /// label change, the current medium stays.
+    void changeDriveA(const std::string& path, const std::string& name);
     /// The cartridge of slot 1 moves to slot 2; false (nothing moves) while slot 1 is empty.
     bool moveCartridgeDown();
     /// The disk of drive A moves to drive B, and drive A gets its default disk back.

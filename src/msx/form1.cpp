@@ -196,6 +196,15 @@ void TForm1::wireHandlers()
     pauseGame.onClick = [this] { pauseGameClick(); };
     resetGame.onClick = [this] { resetGameClick(); };
     takeCover.onClick = [this] { takeCoverClick(); };
+    saveState.onClick = [this] { saveStateClick(); };
+    // The submenu's own entry, chosen where a menu has no submenus: the newest state.
+    loadState.onClick = [this] { loadStateClick(0); };
+    for (std::size_t i = 0; i < loadStates.size(); ++i)
+        loadStates[i].onClick = [this, i] { loadStateClick(i); };
+    startAfresh.onClick = [this] { startAfreshClick(); };
+    nextDisk.onClick = [this] { changeDiskClick(1); };
+    previousDisk.onClick = [this] { changeDiskClick(-1); };
+    resumeGames.onClick = [this] { resumeGamesClick(); };
 }
 
 void TForm1::FormCreate()
@@ -240,6 +249,7 @@ void TForm1::FormCreate()
     step([this] {
         m_identity.loadSetting();
         askToAdd.setChecked(SwitchesFile(m_seams.files, m_paths).isOn(AskToAddSwitch, true));
+        resumeGames.setChecked(SwitchesFile(m_seams.files, m_paths).isOn(ResumeGamesSwitch, true));
     });
     const bool tableOpen = m_brain.tableOpen();
     if (tableOpen)

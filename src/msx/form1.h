@@ -118,7 +118,10 @@ public:
     /// Writes the launch file beside the emulator for the line commandLine() makes: an option
     /// line the player typed differs from it, and the bridge then reads the option file alone.
     /// A file that cannot be written keeps no game from starting.
-    void writeLaunchFile();
+    /// `afresh`: the game's resume state is not loaded.
+    void writeLaunchFile(bool afresh = false);
+    /// The launch of startknopClick; `afresh`: without the game's resume state.
+    void launch(bool afresh);
 
     // --- view levels and the picture sequence (msx/view_levels.cpp)
     void toonClick();
@@ -188,6 +191,16 @@ public:
     /// After the cover step's own check of the record, the running game's screen becomes the
     /// selected game's cover: a new bitmap in images/, named in the record and shown.
     void takeCoverClick();
+    void saveStateClick();
+    /// Loads the state of the submenu's item `index`.
+    void loadStateClick(std::size_t index);
+    /// Ends the running game without saving where it was and launches it again without its state.
+    void startAfreshClick();
+    /// The next (`step` 1) or previous (-1) disk of drive A's set goes into drive A, and into the
+    /// running game's drive.
+    void changeDiskClick(int step);
+    /// Switches whether a stopped game resumes where it was left, and remembers it.
+    void resumeGamesClick();
     /// A program that the launch started has ended.
     void emulatorEnded(const Ended& ended);
     /// The games launched last, newest first: the "&Games" menu lists the first ten.

@@ -16,10 +16,15 @@ std::string TForm1::launchCommand() const
 
 void TForm1::startknopClick()
 {
+    launch(false);
+}
+
+void TForm1::launch(bool afresh)
+{
     // With no song open there is nothing to stop, and that must not keep a game from starting.
     m_songs.stopForLaunch();
     opslaan();
-    writeLaunchFile();
+    writeLaunchFile(afresh);
     const std::string command = launchCommand();
     start.setText(command);
     // Started directly with the option file as its one argument: a path holding blanks, quotes or
@@ -46,7 +51,7 @@ void TForm1::opslaan()
         throw cannotCreateFile(path);
 }
 
-void TForm1::writeLaunchFile()
+void TForm1::writeLaunchFile(bool afresh)
 {
     LaunchFacts facts;
     facts.optionLine = commandLine();
@@ -57,6 +62,7 @@ void TForm1::writeLaunchFile()
     const std::string defaultB = m_media.defaultDisk("driveb.dsk");
     facts.diskB = m_media.DiskBPath == defaultB + " " ? defaultB : m_media.DiskBPath;
     facts.tape = TapeFile;
+    m_running.prepareLaunch(facts.optionLine, afresh, facts);
     // The option file alone is the launch, as it always was: without this file (no emulator
     // folder, a player's own emulator) the bridge splits the line itself, so a failure stops nothing.
     m_seams.files.writeReplacing(m_paths.path({"emulator", LaunchFileName}), launchFileText(facts));

@@ -5,7 +5,9 @@
 #include "core/tcl_word.h"
 #include "core/text.h"
 #include "media/media_places.h"
+#include "library/game_name.h"
 #include "options/launch_file.h"
+#include "options/save_states.h"
 #include "platform/file_system.h"
 #include "platform/process_launcher.h"
 #include "platform/running_emulator.h"
@@ -43,7 +45,50 @@ void throwUnlessOk(const EmulatorReply& reply)
         throw Error("openMSX: " + shownPart(withoutLineEnd(reply.text)));
 }
 
+/// The machine's part of an option line: its type and its frequency.
+std::string machineOf(std::string_view line)
+{
+    std::string machine;
+    for (const char* piece : {" -msx1 ", " -msx2+ ", " -ifreq 60 "})
+        if ((std::string(line) + " ").find(piece) != std::string::npos)
+            machine += piece;
+    return machine;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 } // namespace
+
+std::string notResumedBecause(std::string_view before, std::string_view now)
+{
+    return machineOf(before) != machineOf(now) ? "the machine changed" : "the options changed";
+}
+
+std::optional<std::string> neighbourDisk(const std::string& diskPath, const std::vector<std::string>& folderFiles,
+                                         int step)
+{
+    const auto set = library::diskOfSet(fileNameOf(diskPath));
+    if (!set)
+        return std::nullopt;
+    std::optional<std::string> best;
+    int bestDisk = 0;
+    for (const std::string& name : folderFiles) {
+        const auto other = library::diskOfSet(name);
+        if (!other || other->setName != set->setName || (other->disk - set->disk) * step <= 0)
+            continue;
+        if (!best || (other->disk - bestDisk) * step < 0) {
+            best = name;
+            bestDisk = other->disk;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return folderOf(diskPath) + "/" + *best;
+}
 
 std::string coverPictureName(std::string_view mediumname, const std::function<bool(const std::string&)>& taken)
 {
@@ -79,12 +124,85 @@ RunningGame::RunningGame(RunningEmulator& emulator, ProcessLauncher& launcher, R
 {
     m_controls.runningWatch.onTimer = [this] { tick(1); };
     m_controls.runningWatch.onCatchUp = [this](long long ticks) { tick(ticks); };
+    m_controls.resumeGames.setChecked(true);
     follow();
+}
+
+std::vector<std::string> RunningGame::stateFiles() const
+{
+    std::vector<std::string> names;
+    for (const DirEntry& entry : m_files.list(m_emulator.stateFolder()).value_or(std::vector<DirEntry>{}))
+        if (entry.kind == DirEntry::Kind::File && entry.name.starts_with(StatePrefix))
+            names.push_back(entry.name);
+    return names;
+}
+
+std::string RunningGame::gamePath() const
+{
+    const std::string& medium = m_media.CurrentMedium;
+    if (medium.empty() || m_media.nothingSelected())
+        return {};
+    if (!m_media.SlotAPath.empty() && fileNameOf(m_media.SlotAPath) == medium)
+        return m_media.SlotAPath;
+    if (fileNameOf(m_media.DiskAPath) == medium)
+        return m_media.DiskAPath;
+    return {};
+}
+
+void RunningGame::prepareLaunch(const std::string& optionLine, bool afresh, LaunchFacts& facts)
+{
+    m_prepared = Run();
+    const std::string game = gamePath();
+    if (game.empty())
+        return;
+    m_prepared.stateStem = gameStateStem(game);
+    if (!m_controls.resumeGames.checked())
+        return;
+    const std::string folder = m_emulator.stateFolder();
+    const std::vector<std::string> files = stateFiles();
+    std::string pool;
+    // A game file that moved: its states stay under its old path's stem, which the ".game" file
+    // beside them names; the file of the same name at the new place is taken for it.
+    const bool ownStates = std::any_of(files.begin(), files.end(), [&](const std::string& name) {
+        return name.starts_with(m_prepared.stateStem + "-") && name.ends_with(".oms");
+    });
+    if (!ownStates)
+        for (const std::string& name : files) {
+            if (!name.ends_with(".game"))
+                continue;
+            const auto was = m_files.read(folder + "/" + name, 4096);
+            if (was && (*was == game || (fileNameOf(*was) == fileNameOf(game) && !m_files.isFile(*was)))) {
+                m_prepared.stateStem = name.substr(0, name.size() - 5);
+                pool = folderOf(game);
+                break;
+            }
+        }
+    const std::string line = resumeLine(optionLine, game);
+    m_prepared.resumeStem = resumeStem(m_prepared.stateStem, line);
+    const auto own = statesOf(files, m_prepared.resumeStem);
+    facts.resume = {m_prepared.resumeStem, line, m_prepared.stateStem, game, "", pool};
+    if (afresh)
+        return;
+    if (!own.empty()) {
+        facts.resume.load = m_prepared.resumedFrom = own.front();
+        m_prepared.resumeNote = "Resumed from " + stateTimeText(own.front());
+        return;
+    }
+    // A resume state of another line: the game starts afresh, and the player is told why.
+    const std::string otherKind = resumeKind(m_prepared.stateStem);
+    for (const std::string& name : files)
+        if (name.starts_with(otherKind) && name.ends_with(".oms")) {
+            const std::string otherStem = name.substr(0, name.rfind('-'));
+            const auto before = m_files.read(folder + "/" + resumeLineFile(otherStem), 64 * 1024);
+            m_prepared.resumeNote = "Not resumed: " + (before ? notResumedBecause(*before, line) : "the options changed");
+            break;
+        }
 }
 
 void RunningGame::launched(int pid)
 {
-    Run run;
+    Run run = std::move(m_prepared);
+    m_prepared = Run();
     run.pid = pid;
     const std::string& medium = m_media.CurrentMedium;
     run.medium = medium.empty() || medium == "None" || m_media.nothingSelected() ? std::string() : medium;
@@ -126,7 +244,9 @@ void RunningGame::tick(long long ticks)
             // The bridge wrote its log before it became the emulator, whose socket is there now.
             // Its own lines come first; what openMSX prints follows them.
             run->said = saidIn(m_files.readStart(m_bridgeLog, BridgeLinesLimit).value_or(""));
+            readStates(*run);
             askForDrive(*run);
+            askResumed(*run);
         }
     }
     follow();
@@ -151,15 +271,51 @@ void RunningGame::askForDrive(Run& run)
     });
 }
 
+void RunningGame::readStates(Run& run)
+{
+    run.states = run.stateStem.empty() ? std::vector<std::string>() : statesOf(stateFiles(), run.stateStem);
+}
+
+void RunningGame::askResumed(Run& run)
+{
+    if (run.resumedFrom.empty())
+        return;
+    m_emulator.send(*run.socket, "set " + std::string(ResumedVariable), [this, pid = run.pid](const EmulatorReply& reply) {
+        Run* answered = runOf(pid);
+        if (!answered || reply.result != EmulatorReply::Result::Ok || !reply.text.starts_with("failed: "))
+            return;
+        // Said once: the state is kept aside by openMSX, and the next stop saves a new one.
+        const std::string state = answered->resumedFrom;
+        answered->resumedFrom.clear();
+        answered->resumeNote = "Not resumed: its state could not be loaded";
+        follow();
+        throw Error("The game could not resume from its state of " + stateTimeText(state) +
+                    " and starts afresh; the state is kept aside as " + keptAsideName(state) +
+                    ".oms in " + m_emulator.stateFolder() + ". openMSX: " +
+                    shownPart(withoutLineEnd(reply.text.substr(8))));
+    });
+}
+
 void RunningGame::follow()
 {
     const Run* run = m_runs.empty() ? nullptr : &m_runs.back();
-    const bool controllable = run && run->socket && run->stopTicksLeft < 0;
+    const bool controllable = run && run->socket && run->stopTicksLeft < 0 && !run->savingToStop;
     m_controls.stopGame.setEnabled(controllable);
     m_controls.pauseGame.setEnabled(controllable);
     m_controls.pauseGame.setChecked(controllable && run->paused);
     m_controls.resetGame.setEnabled(controllable);
     m_controls.takeCover.setEnabled(controllable && !run->medium.empty() && run->medium == m_media.CurrentMedium);
+    m_controls.saveState.setEnabled(controllable && !run->stateStem.empty());
+    const std::size_t states = controllable ? run->states.size() : 0;
+    m_controls.loadState.setEnabled(states > 0);
+    for (std::size_t i = 0; i < m_controls.loadStates.size(); ++i) {
+        m_controls.loadStates[i].setVisible(i < states);
+        m_controls.loadStates[i].setCaption(i < states ? stateTimeText(run->states[i]) : std::string());
+    }
+    m_controls.startAfresh.setEnabled(controllable && !run->stateStem.empty());
+    const bool setDisk = controllable && !run->noDrive && library::diskOfSet(fileNameOf(m_media.DiskAPath));
+    m_controls.nextDisk.setEnabled(setDisk);
+    m_controls.previousDisk.setEnabled(setDisk);
     std::string line;
     std::string whole; // the line with every reason, for the tooltip of a line cut to fit
     if (run && run->paused) {
@@ -173,6 +329,8 @@ void RunningGame::follow()
             asides.push_back("cartridges change at the next start");
         else if (run->noDrive)
             asides.push_back("no disk drive");
+        if (!run->resumeNote.empty())
+            asides.push_back(run->resumeNote);
         reasons = asides;
         // One choice said keeps its reason; several name only what was left out or ignored, so the
         // line fits beside the menu.
@@ -217,15 +375,73 @@ void RunningGame::send(const std::string& command, std::function<void(Run&, cons
     });
 }
 
+void RunningGame::sendExit(Run& run)
+{
+    run.savingToStop = false;
+    run.stopTicksLeft = StopTicks;
+    // Its answer does not matter: the game ends, or its process is ended when the time is up.
+    m_emulator.send(*run.socket, "exit", [](const EmulatorReply&) {});
+    follow();
+}
+
 void RunningGame::stop()
 {
     Run* run = current();
-    if (!run || !run->socket)
+    if (!run || !run->socket || run->savingToStop || run->stopTicksLeft >= 0)
         return;
-    run->stopTicksLeft = StopTicks;
-    // Its answer does not matter: the game ends, or its process is ended when the time is up.
-    m_emulator.send(*run->socket, "exit", [](const EmulatorReply&) {});
+    if (!m_controls.resumeGames.checked() || run->resumeStem.empty()) {
+        sendExit(*run);
+        return;
+    }
+    run->savingToStop = true;
+    m_emulator.send(*run->socket, saveStateScript(run->resumeStem, resumeKind(run->stateStem)),
+                    [this, pid = run->pid](const EmulatorReply& reply) {
+                        Run* answered = runOf(pid);
+                        if (!answered)
+                            return;
+                        // The game ends whatever the save said; a failure keeps the older state.
+                        sendExit(*answered);
+                        if (reply.result == EmulatorReply::Result::NoAnswer)
+                            throw Error("The game was stopped without saving where it was: it did not answer (" +
+                                        shownPart(reply.text) + ").");
+                        if (reply.result == EmulatorReply::Result::Refused)
+                            throw Error("The game was stopped without saving where it was. openMSX: " +
+                                        shownPart(withoutLineEnd(reply.text)));
+                    });
     follow();
+}
+
+void RunningGame::stopWithoutSaving()
+{
+    Run* run = current();
+    if (run && run->socket && !run->savingToStop && run->stopTicksLeft < 0)
+        sendExit(*run);
+}
+
+void RunningGame::saveState()
+{
+    const Run* run = current();
+    if (!run || run->stateStem.empty())
+        return;
+    send(saveStateScript(run->stateStem), [this](Run& saved, const std::string&) { readStates(saved); });
+}
+
+void RunningGame::loadState(std::size_t index)
+{
+    const Run* run = current();
+    if (!run || index >= run->states.size())
+        return;
+    send(loadStateScript(run->states[index]), {});
+}
+
+std::optional<std::string> RunningGame::neighbourOfDriveA(int step) const
+{
+    const std::string folder = folderOf(m_media.DiskAPath);
+    std::vector<std::string> names;
+    for (const DirEntry& entry : m_files.list(folder.empty() ? "/" : folder).value_or(std::vector<DirEntry>{}))
+        if (entry.kind == DirEntry::Kind::File)
+            names.push_back(entry.name);
+    return neighbourDisk(m_media.DiskAPath, names, step);
 }
 
 void RunningGame::switchPause()

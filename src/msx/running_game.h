@@ -6,6 +6,7 @@
 
 #include "controls/controls.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,21 @@ struct RunningControls : ControlGroup {
     MenuItem resetGame{*this, "resetGame", "&Reset"};
     /// Takes the selected game's cover from the running game's screen.
     MenuItem takeCover{*this, "takeCover", "&Take the cover from the screen"};
+    MenuItem saveState{*this, "saveState", "Sa&ve state"};
+    /// The submenu of the running game's states, newest first.
+    MenuItem loadState{*this, "loadState", "&Load state"};
+    /// The submenu's items: the first `states` hold a state's date and time, the rest are hidden.
+    std::array<MenuItem, 10> loadStates{{{*this, "loadState1", ""}, {*this, "loadState2", ""},
+                                         {*this, "loadState3", ""}, {*this, "loadState4", ""},
+                                         {*this, "loadState5", ""}, {*this, "loadState6", ""},
+                                         {*this, "loadState7", ""}, {*this, "loadState8", ""},
+                                         {*this, "loadState9", ""}, {*this, "loadState10", ""}}};
+    /// Starts the running game again without its resume state.
+    MenuItem startAfresh{*this, "startAfresh", "Start &afresh"};
+    MenuItem nextDisk{*this, "nextDisk", "Ne&xt disk"};
+    MenuItem previousDisk{*this, "previousDisk", "Previous dis&k"};
+    /// In the Options menu: a stopped game comes back where it was left.
+    MenuItem resumeGames{*this, "resumeGames", "&Resume games where they were left"};
     /// What runs: "Running: Zanac.rom", "Paused"; empty while nothing runs.
     Label runningLine{*this, "runningLine", ""};
     /// Looks for a new run's control socket and watches a stop's time limit.
@@ -39,6 +55,20 @@ struct RunningControls : ControlGroup {
 /// characters with ".bmp", and the first such name that `taken` does not refuse (a number is
 /// added), so no other picture is ever overwritten.
 std::string coverPictureName(std::string_view mediumname, const std::function<bool(const std::string&)>& taken);
+
+/// The launcher's switch (settings/switches_file.h) that remembers resumeGames.
+inline constexpr const char* ResumeGamesSwitch = "ResumeGames";
+
+/// The status line's words for why a game did not resume from its state of another option line
+/// `before`: "the machine changed" when the machine differs, else "the options changed".
+std::string notResumedBecause(std::string_view before, std::string_view now);
+
+/// The disk of the set of `diskPath` that comes `step` (1 or -1) after it among `folderFiles`:
+/// the nearest number beyond, so a set with a missing number still goes on; nothing at an end.
+std::optional<std::string> neighbourDisk(const std::string& diskPath, const std::vector<std::string>& folderFiles,
+                                         int step);
+
+struct LaunchFacts;
 
 class RunningGame {
 public:
@@ -52,6 +82,10 @@ public:
     RunningGame(RunningEmulator& emulator, ProcessLauncher& launcher, RunningControls& controls,
                 const MediaPlaces& media, const FileSystem& files, std::string bridgeLog);
 
+    /// Before a launch with `optionLine`: the resume of the game now selected into `facts` (the
+    /// state to load when its line is today's, and the stem to save under), while resumeGames is
+    /// checked; `afresh`: the state is not loaded. Remembered for `launched`.
+    void prepareLaunch(const std::string& optionLine, bool afresh, LaunchFacts& facts);
     /// The launch started process `pid` with the media as they are now; it becomes the game that
     /// the commands address.
     void launched(int pid);
@@ -61,7 +95,17 @@ public:
     /// a cartridge change is noted in the status line, and the cover command follows the medium.
     void mediaChanged();
 
+    /// Ends the game; while resumeGames is checked its resume state is saved first.
     void stop();
+    /// Ends the game without saving its resume state, for a start afresh.
+    void stopWithoutSaving();
+    /// Saves a new state of the running game under a name of its own.
+    void saveState();
+    /// Loads the running game's state shown at `index` of the submenu.
+    void loadState(std::size_t index);
+    /// The disk of drive A's set that comes `step` after it, for the drive to take; nothing when
+    /// drive A holds no disk of a set or the set has none there.
+    std::optional<std::string> neighbourOfDriveA(int step) const;
     void switchPause();
     void reset();
     /// Has the running game save its screen; `use` gets the picture file's bytes (PNG) later.
@@ -84,6 +128,15 @@ private:
         bool noDriveTold = false;
         /// The choices the bridge left out or ignored, as the status line shows them.
         std::vector<std::string> said;
+        /// The game's state stem, its resume stem (empty without resume) and the state it was
+        /// started from (empty: started afresh).
+        std::string stateStem, resumeStem, resumedFrom;
+        /// What the status line says of the resume: "Resumed from …", "Not resumed: …".
+        std::string resumeNote;
+        /// The game's states, newest first, as the submenu shows them.
+        std::vector<std::string> states;
+        /// Its resume state is being saved before it stops.
+        bool savingToStop = false;
     };
 
     void tick(long long ticks);
@@ -100,6 +153,16 @@ private:
     void sendDisk(Run& run, const char* drive, std::string& has, const std::string& wanted);
     /// The menu, the status line and the watch follow the addressed game.
     void follow();
+    /// The file names in the emulator's state folder; none when it cannot be read.
+    std::vector<std::string> stateFiles() const;
+    /// The run's states are read again from the folder.
+    void readStates(Run& run);
+    /// The game file of the current medium: slot 1's or drive A's path; empty without one.
+    std::string gamePath() const;
+    /// Asks the game that was resumed at its start whether its state loaded.
+    void askResumed(Run& run);
+    /// Sends `exit` to the run and gives it StopTicks to end.
+    void sendExit(Run& run);
 
     RunningEmulator& m_emulator;
     ProcessLauncher& m_launcher;
@@ -108,6 +171,8 @@ private:
     const FileSystem& m_files;
     std::string m_bridgeLog;
     std::vector<Run> m_runs;
+    /// What prepareLaunch found for the launch about to start.
+    Run m_prepared;
 };
 
 } // namespace fern

@@ -1,6 +1,8 @@
 #include "msx/form1.h"
 
 #include "core/error.h"
+#include "core/paths.h"
+#include "settings/switches_file.h"
 #include "platform/file_system.h"
 #include "platform/play_recorder.h"
 
@@ -16,6 +18,32 @@ void TForm1::emulatorEnded(const Ended& ended)
 {
     m_running.ended(ended.pid);
     m_seams.played.ended(ended);
+}
+
+void TForm1::saveStateClick() { m_running.saveState(); }
+void TForm1::loadStateClick(std::size_t index) { m_running.loadState(index); }
+
+void TForm1::startAfreshClick()
+{
+    m_running.stopWithoutSaving();
+    launch(true);
+}
+
+void TForm1::changeDiskClick(int step)
+{
+    const auto disk = m_running.neighbourOfDriveA(step);
+    if (!disk)
+        throw Error(std::string("There is no ") + (step > 0 ? "next" : "previous") + " disk of " +
+                    fileNameOf(m_media.DiskAPath) + "'s set in its folder.");
+    // As a drive's own button: the drive and its label change, the selected game and its record stay.
+    m_media.changeDriveA(*disk, fileNameOf(*disk));
+    linecreate();
+}
+
+void TForm1::resumeGamesClick()
+{
+    resumeGames.setChecked(!resumeGames.checked());
+    SwitchesFile(m_seams.files, m_paths).setOn(ResumeGamesSwitch, resumeGames.checked());
 }
 
 void TForm1::takeCoverClick()

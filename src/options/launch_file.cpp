@@ -32,7 +32,10 @@ std::string launchFileText(const LaunchFacts& facts)
 {
     return "{\n  \"optionLine\": " + hex(facts.optionLine) + ",\n  \"slot1\": " + slot(facts.slot1) +
            ",\n  \"slot2\": " + slot(facts.slot2) + ",\n  \"diskA\": " + hex(facts.diskA) +
-           ",\n  \"diskB\": " + hex(facts.diskB) + ",\n  \"tape\": " + hex(facts.tape) + "\n}\n";
+           ",\n  \"diskB\": " + hex(facts.diskB) + ",\n  \"tape\": " + hex(facts.tape) +
+           ",\n  \"resume\": {\"stem\": " + hex(facts.resume.stem) + ", \"line\": " + hex(facts.resume.line) +
+           ", \"gameStem\": " + hex(facts.resume.gameStem) + ", \"game\": " + hex(facts.resume.game) +
+           ", \"load\": " + hex(facts.resume.load) + ", \"pool\": " + hex(facts.resume.pool) + "}\n}\n";
 }
 
 std::vector<std::string> saidIn(std::string_view text)

@@ -39,9 +39,19 @@ struct LaunchFacts {
         /// only while it came from the player.
         int mapperType = -1;
     };
+    /// The game's resume state, while the player has games resume where they were left.
+    struct Resume {
+        std::string stem;     ///< the stem its states are saved under; empty: no resume state is kept
+        std::string line;     ///< the resume line, written beside them
+        std::string gameStem; ///< the game's own stem, whose ".game" file names the game's path
+        std::string game;     ///< the game file's path
+        std::string load;     ///< the state to load at the start; empty: the game starts afresh
+        std::string pool;     ///< a folder added to openMSX's file pools first (a moved game file)
+    };
     std::string optionLine; ///< the line of the option file this launch belongs to
     Slot slot1, slot2;
     std::string diskA, diskB, tape;
+    Resume resume;
 };
 
 /// The word the file writes for `from`: "database", "guess", "player" or "emulator".

@@ -32,6 +32,9 @@ public:
     /// at once. `done` runs later on the event loop with the answer, after the time-out at the
     /// latest; the connection is closed by then.
     virtual void send(const std::string& socket, const std::string& command, Done done) = 0;
+    /// The folder in which the emulator keeps its save states: "savestates" in $OPENMSX_HOME when
+    /// that is set, else in ~/.openMSX.
+    virtual std::string stateFolder() const = 0;
     /// Has the emulator save its screen, as `send` does a command; an Ok answer's text is the
     /// picture file's bytes, and the file is gone again.
     virtual void takeScreenshot(const std::string& socket, Done done) = 0;

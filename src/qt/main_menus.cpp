@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <span>
 #include <vector>
 
 namespace fern {
@@ -20,6 +21,8 @@ struct Item {
     /// A choice between alternatives shows its check mark; the other items have none.
     bool checkable = false;
     QKeySequence shortcut = {};
+    /// A submenu's items: `model` is then the submenu's own entry.
+    std::span<MenuItem> submenu = {};
 };
 
 struct Menu {
@@ -42,9 +45,19 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
           {&form.undoDelete, false, QKeySequence::Undo},
           {&form.useDetectedType},
           {&form.autoDetectType, true},
-          {&form.askToAdd, true}}},
+          {&form.askToAdd, true},
+          {&form.resumeGames, true}}},
         {"&Emulator", {{&form.fMSX1, true}, {&form.BrMSX1, true}, {&form.machinesWindow}}},
-        {"&Running game", {{&form.stopGame}, {&form.pauseGame, true}, {&form.resetGame}, {&form.takeCover}}},
+        {"&Running game",
+         {{&form.stopGame},
+          {&form.pauseGame, true},
+          {&form.resetGame},
+          {&form.takeCover},
+          {&form.saveState},
+          {&form.loadState, false, {}, form.loadStates},
+          {&form.startAfresh},
+          {&form.nextDisk},
+          {&form.previousDisk}}},
         {"&Games",
          {{&form.Library1, false, QKeySequence(Qt::CTRL | Qt::Key_L)}, {&form.recentGame0}, {&form.recentGame1},
           {&form.recentGame2}, {&form.recentGame3}, {&form.recentGame4}, {&form.recentGame5}, {&form.recentGame6},
@@ -61,6 +74,13 @@ void buildMainMenus(QMenuBar* bar, TForm1& form, Binder& bind)
     for (const Menu& menu : menus) {
         QMenu* shown = bar->addMenu(menu.title);
         for (const Item& item : menu.items) {
+            if (!item.submenu.empty()) {
+                QMenu* sub = shown->addMenu(QString());
+                bind.menuItem(*item.model, sub->menuAction());
+                for (MenuItem& entry : item.submenu)
+                    bind.menuItem(entry, sub->addAction(QString()));
+                continue;
+            }
             QAction* action = shown->addAction(QString());
             bind.menuItem(*item.model, action, item.checkable);
             action->setShortcut(item.shortcut);

@@ -17,6 +17,8 @@
 #include "drive_machine_home.h"
 #include "scratch_files.h"
 
+#include "options/save_states.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -255,6 +257,38 @@ TEST_F(Bridge, TheLaunchFileGivesThePathsAndTheTypesOriginWhenItsLineIsTheOption
         EXPECT_EQ(outcome.status, 0) << c.name;
         EXPECT_EQ(outcome.output, fill("-machine\nC-BIOS_MSX2\n" + c.slot + settingsWith +
                                        "-command\nset master_volume 67\n-command\nset limitsprites off\n"))
+            << c.name;
+    }
+}
+
+TEST_F(Bridge, TheLaunchFilesResumeLoadsAndSavesOnlyStatesNamedAsOurs)
+{
+    const std::string line = " -diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0 -tape msx.cas -verbose 0";
+    const auto launchFile = [&](const std::string& stem, const std::string& load) {
+        return "{\"optionLine\": \"" + hex(fill(line)) +
+               "\", \"slot1\": {\"path\": \"\", \"mapperFrom\": \"player\", \"mapperType\": 0}, \"slot2\": {\"path\": "
+               "\"\", \"mapperFrom\": \"player\", \"mapperType\": 0}, \"diskA\": \"" +
+               hex(fill("{A}disks/drivea.dsk")) + "\", \"diskB\": \"" + hex(fill("{A}disks/driveb.dsk")) +
+               "\", \"tape\": \"" + hex("msx.cas") + "\", \"resume\": {\"stem\": \"" + hex(stem) +
+               "\", \"line\": \"\", \"gameStem\": \"" + hex("fern-00") + "\", \"game\": \"\", \"load\": \"" +
+               hex(load) + "\", \"pool\": \"" + hex("/moved here") + "\"}}";
+    };
+    struct Case { const char* name; std::string stem, load, commands; };
+    const Case cases[] = {
+        {"resumed", "fern-00-resume-11", "fern-00-resume-11-1796825100",
+         "-command\n" + resumeScript("fern-00-resume-11-1796825100", "/moved here") + "\n-command\n" +
+             autosaveScript("fern-00-resume-11", "fern-00-resume-") + "\n"},
+        {"afresh", "fern-00-resume-11", "", "-command\n" + autosaveScript("fern-00-resume-11", "fern-00-resume-") + "\n"},
+        {"no resume", "", "", ""},
+        {"a name not ours", "../../x", "", ""},
+        {"a state not ours", "fern-00-resume-11", "quicksave", ""},
+    };
+    for (const Case& c : cases) {
+        write(app / "emulator" / "launch.json", launchFile(c.stem, c.load));
+        const Outcome outcome = bridge({"--dry-run", optionFile(line)});
+        EXPECT_EQ(outcome.output, fill("-machine\nC-BIOS_MSX2\n" + settingsWith +
+                                       "-command\nset master_volume 67\n-command\nset limitsprites off\n") +
+                                      c.commands)
             << c.name;
     }
 }

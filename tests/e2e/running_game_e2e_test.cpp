@@ -7,6 +7,7 @@
 #include "core/event_gate.h"
 #include "fakes.h"
 #include "msx/form1.h"
+#include "platform/native/file_hash.h"
 #include "platform/native/openmsx_control.h"
 
 #include "scratch_files.h"
@@ -178,6 +179,160 @@ TEST_F(RunningGameEndToEnd, TheCoverComesFromTheTitleScreenADiskFindsNoDriveAndS
     EXPECT_GT(black, all / 2);
     EXPECT_GT(white, 0);
     EXPECT_GT(green, all / 50);
+}
+
+TEST_F(RunningGameEndToEnd, AStoppedGameComesBackWhereItWasButNotAfreshOrOnAnotherMachine)
+{
+    // A byte of RAM the title screen never writes: where the game "was".
+    const auto peek = [&] {
+        return exchangeWithOpenMsx(socket(), "peek 0xE800", std::chrono::seconds(2)).text;
+    };
+    // Once the title is on the screen, the machine's RAM is where the program reads it.
+    const auto poke = [&] {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return exchangeWithOpenMsx(socket(), "debug read_block VRAM 0x1800 768", std::chrono::seconds(2))
+                           .text.find("YOUR FIRST CARTRIDGE") != std::string::npos;
+            },
+            20000));
+        exchangeWithOpenMsx(socket(), "poke 0xE800 0xA5", std::chrono::seconds(2));
+    };
+    // The one game running, its socket there, its status line saying `status`.
+    const auto runningWith = [&](TForm1& form, const std::string& status) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                std::error_code error;
+                const auto sockets = std::distance(fs::directory_iterator(openMsxSocketFolder(), error),
+                                                   fs::directory_iterator());
+                return form.stopGame.enabled() && sockets == 1 &&
+                       form.runningLine.caption().find(status) != std::string::npos;
+            },
+            20000))
+            << form.runningLine.caption();
+    };
+    const auto stopped = [&](TForm1& form) {
+        form.stopGame.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+    };
+    std::vector<std::string> peeked;
+    dialogs.answers = {true}; // "Use know gamesettings?"
+    run([&](TForm1& form) {
+        ASSERT_TRUE(form.resumeGames.checked()) << "on by default";
+        form.startknop.click();
+        runningWith(form, "Running: ferntitle.rom");
+        poke();
+        peeked.push_back(peek());
+        stopped(form);
+
+        form.startknop.click();
+        runningWith(form, "Resumed from ");
+        peeked.push_back(peek());
+
+        form.startAfresh.click();
+        runningWith(form, "Running: ferntitle.rom");
+        EXPECT_EQ(form.runningLine.caption().find("Resumed"), std::string::npos);
+        peeked.push_back(peek());
+        poke();
+        stopped(form);
+
+        form.computer.choose(1); // MSX2
+        form.startknop.click();
+        runningWith(form, "Not resumed: the machine changed");
+        peeked.push_back(peek());
+        stopped(form);
+    });
+    EXPECT_EQ(peeked[0], "165");
+    EXPECT_EQ(peeked[1], "165") << "resumed";
+    EXPECT_NE(peeked[2], "165") << "afresh";
+    EXPECT_NE(peeked[3], "165") << "another machine";
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{});
+    // Only the last machine's resume state is kept, beside its line.
+    std::vector<std::string> states;
+    for (const auto& entry : fs::directory_iterator(root / "openmsx home" / "savestates"))
+        if (entry.path().extension() == ".oms")
+            states.push_back(entry.path().filename().string());
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_NE(states[0].find("-resume-"), std::string::npos);
+}
+
+TEST_F(RunningGameEndToEnd, NextAndPreviousDiskGoIntoTheDriveOfAMachineThatHasOne)
+{
+    // A machine of the test's own: C-BIOS with a WD2793 disk controller whose ROM is a file the
+    // test writes, named in the machine file by its SHA1, so openMSX accepts it.
+    const std::string diskRom(16 * 1024, '\xC9');
+    const fs::path share = root / "openmsx home" / "share";
+    fs::create_directories(share / "machines");
+    fs::create_directories(share / "systemroms");
+    writeFile(share / "systemroms" / "fern_test_disk.rom", diskRom);
+    std::string machine = slurp("/usr/share/openmsx/machines/C-BIOS_MSX1.xml");
+    const std::string drive = "<primary slot=\"2\"><WD2793 id=\"test drive\"><connectionstyle>Philips</connectionstyle>"
+                              "<mem base=\"0x4000\" size=\"0x4000\"/><rom><sha1>" +
+                              hashBytes(diskRom, QCryptographicHash::Sha1) +
+                              "</sha1><filename>fern_test_disk.rom</filename></rom><drives>1</drives></WD2793>"
+                              "</primary>";
+    const auto external = machine.find("<primary external=\"true\" slot=\"2\"/>");
+    ASSERT_NE(external, std::string::npos);
+    machine.replace(external, std::string("<primary external=\"true\" slot=\"2\"/>").size(), drive);
+    writeFile(share / "machines" / "Fern_Test_Drive.xml", machine);
+    writeFile(app / "emulator" / "machines.txt", "MSX1 50Hz Fern_Test_Drive\n");
+    for (const char* disk : {"Quest (Disk 1 of 3).dsk", "Quest (Disk 2 of 3).dsk"})
+        writeFile(games / disk, std::string(737280, '\0'));
+
+    std::vector<std::string> inDrive;
+    dialogs.answers = {true}; // "Use know gamesettings?"
+    run([&](TForm1& form) {
+        form.dropFile(DropTarget::DriveA, (games / "Quest (Disk 1 of 3).dsk").string());
+        form.startknop.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.nextDisk.enabled(); }, 20000)) << form.runningLine.caption();
+        const auto driveA = [&] {
+            const std::string answer = exchangeWithOpenMsx(socket(), "lindex [diska] 1", std::chrono::seconds(2)).text;
+            return answer.substr(answer.rfind('/') + 1);
+        };
+        for (MenuItem* item : {&form.nextDisk, &form.nextDisk, &form.previousDisk}) {
+            EventGate(dialogs).run([&] { item->click(); });
+            const std::string shown = form.diskatext.caption();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return driveA() == shown; }, 5000)) << driveA() << " " << shown;
+            inDrive.push_back(driveA());
+        }
+        form.stopGame.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+    });
+    EXPECT_EQ(inDrive, (std::vector<std::string>{"Quest (Disk 2 of 3).dsk", "Quest (Disk 2 of 3).dsk",
+                                                 "Quest (Disk 1 of 3).dsk"}));
+    EXPECT_EQ(dialogs.errors(),
+              std::vector<std::string>{"There is no next disk of Quest (Disk 2 of 3).dsk's set in its folder."});
+}
+
+TEST_F(RunningGameEndToEnd, AGameFileMovedToAnotherFolderStillComesBackWhereItWas)
+{
+    std::string peeked, status;
+    dialogs.answers = {true, true}; // "Use know gamesettings?", at the start and for the moved file
+    run([&](TForm1& form) {
+        form.startknop.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.stopGame.enabled(); }, 20000)) << "no control socket";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return exchangeWithOpenMsx(socket(), "debug read_block VRAM 0x1800 768", std::chrono::seconds(2))
+                           .text.find("YOUR FIRST CARTRIDGE") != std::string::npos;
+            },
+            20000));
+        exchangeWithOpenMsx(socket(), "poke 0xE800 0xA5", std::chrono::seconds(2));
+        form.stopGame.click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+
+        fs::create_directories(games / "moved");
+        fs::rename(games / "ferntitle.rom", games / "moved" / "ferntitle.rom");
+        form.dropFile(DropTarget::Slot1, (games / "moved" / "ferntitle.rom").string());
+        form.startknop.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.stopGame.enabled(); }, 20000));
+        status = form.runningLine.caption();
+        peeked = exchangeWithOpenMsx(socket(), "peek 0xE800", std::chrono::seconds(2)).text;
+        form.stopGame.click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
+    });
+    EXPECT_NE(status.find("Resumed from "), std::string::npos) << status;
+    EXPECT_EQ(peeked, "165");
+    EXPECT_EQ(dialogs.errors(), std::vector<std::string>{});
 }
 
 } // namespace

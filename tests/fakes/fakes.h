@@ -178,6 +178,7 @@ public:
         waiting.push_back(std::move(done));
     }
     void takeScreenshot(const std::string& socket, Done done) override { send(socket, "(screenshot)", std::move(done)); }
+    std::string stateFolder() const override { return "/states"; }
 
     /// Answers the oldest command that has no answer yet.
     void answer(EmulatorReply::Result result, std::string text = {})

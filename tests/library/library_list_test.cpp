@@ -99,13 +99,14 @@ TEST(LibraryList, KindAndStatusTexts)
     set.setPaths = {"/g/1.dsk", "/g/2.dsk", "/g/3.dsk"};
     LibraryGame zipped = row("Aleste", "Compile", GameKind::Disk);
     zipped.savesLost = true;
+    LibraryGame saved = row("Zanac", "Compile", GameKind::Cartridge);
+    saved.saveStates = 2;
     LibraryList list;
-    list.setGames({row("Nemesis", "Konami", GameKind::Cartridge, true, "KonamiSCC"),
-                   row("Zanac", "Compile", GameKind::Cartridge), set, zipped});
+    list.setGames({row("Nemesis", "Konami", GameKind::Cartridge, true, "KonamiSCC"), saved, set, zipped});
     std::vector<std::string> kinds;
     for (std::size_t i = 0; i < list.shown().size(); ++i)
         kinds.push_back(kindText(list.shownGame(i)));
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Disk, its saves are lost", "Cartridge, KonamiSCC", "3 disks", "Cartridge"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Disk, its saves are lost", "Cartridge, KonamiSCC", "3 disks", "Cartridge; 2 save states"}));
     EXPECT_EQ(list.shownGame(2).otherDisks, std::string_view("/g/2.dsk\0/g/3.dsk\0", 18));
     EXPECT_EQ(list.shownGame(2).fileName, "Snatcher.dsk");
     EXPECT_EQ(libraryStatusText(1200, std::nullopt, 0), "1200 games");

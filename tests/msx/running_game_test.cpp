@@ -4,6 +4,11 @@
 #include "form_fixture.h"
 
 #include "core/event_gate.h"
+#include "options/save_states.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
 
 namespace fern::test {
 namespace {
@@ -94,6 +99,8 @@ TEST_F(RunningGameTest, StopAsksTheGameToExitAndEndsItsProcessOnlyWhenItOutstays
 {
     for (const bool endsInTime : {true, false}) {
         launchZanac();
+        // Without the save of where it was, which has a test of its own.
+        form->resumeGames.setChecked(false);
         form->stopGame.click();
         EXPECT_EQ(commands(), std::vector<std::string>{"exit"});
         EXPECT_FALSE(commandsEnabled());
@@ -110,6 +117,7 @@ TEST_F(RunningGameTest, StopAsksTheGameToExitAndEndsItsProcessOnlyWhenItOutstays
     }
     // A launch after the stop does not make the stopped game's time limit forgotten.
     launchZanac();
+    form->resumeGames.setChecked(false);
     form->stopGame.click();
     form->startknop.click();
     tick(RunningGame::StopTicks);
@@ -261,6 +269,223 @@ TEST_F(RunningGameTest, TheScreenBecomesANewBitmapThatTheSelectedGamesRecordName
         EXPECT_EQ(dialogs.errors(), std::vector<std::string>{c.error});
         EXPECT_EQ(table.field(Field::Imagename), "ZANAC2.bmp");
     }
+}
+
+/// The hexadecimal bytes the launch file writes for `bytes`.
+std::string hexOf(std::string_view bytes)
+{
+    std::string out;
+    for (const unsigned char byte : bytes) {
+        out += "0123456789abcdef"[byte >> 4];
+        out += "0123456789abcdef"[byte & 0xF];
+    }
+    return out;
+}
+
+class SaveStateTest : public RunningGameTest {
+protected:
+    SaveStateTest()
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        files.addDirectory("/states");
+        for (const char* disk : {"Aleste (Disk 1 of 3).dsk", "Aleste (Disk 2 of 3).dsk", "Aleste (Disk 4 of 4).dsk"})
+            files.addFile(std::string("/GAMES/") + disk);
+    }
+    const std::string stem = gameStateStem("/GAMES/ZANAC.ROM");
+    /// The launch file's resume as the bridge reads it: "load" and "pool", hexadecimal.
+    std::string launchResume() const
+    {
+        const std::string text = files.files.at(path("emulator/launch.json"));
+        return text.substr(text.find("\"load\""));
+    }
+    /// The resume stem of ZANAC.ROM launched with the window's line as it is now.
+    std::string zanacResumeStem() const
+    {
+        return resumeStem(stem, resumeLine(form->editline.text(), "/GAMES/ZANAC.ROM"));
+    }
+};
+
+TEST_F(SaveStateTest, EachCommandSendsItsScriptToTheRunningGame)
+{
+    files.addFile("/states/" + stem + "-1796821500.oms");
+    files.addFile("/states/" + stem + "-1796825100.oms");
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> act;
+        std::function<std::string(const std::string& resume)> command;
+    };
+    const Case cases[] = {
+        {"save", [](TForm1& f) { f.saveState.click(); }, [&](const std::string&) { return saveStateScript(stem); }},
+        {"load the newest", [](TForm1& f) { f.loadStates[0].click(); },
+         [&](const std::string&) { return "loadstate " + stem + "-1796825100"; }},
+        {"stop, saving where it was", [](TForm1& f) { f.stopGame.click(); },
+         [&](const std::string& resume) { return saveStateScript(resume, resumeKind(stem)); }},
+        {"next disk", [](TForm1& f) { f.nextDisk.click(); },
+         [](const std::string&) { return std::string("diska /GAMES/Aleste\\ (Disk\\ 2\\ of\\ 3).dsk"); }},
+        {"previous disk", [](TForm1& f) { f.previousDisk.click(); }, [](const std::string&) { return std::string(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launchZanac();
+        const std::string resume = zanacResumeStem();
+        form->dropFile(DropTarget::DriveA, "/GAMES/Aleste (Disk 1 of 3).dsk");
+        form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+        emulator.sent.clear();
+        emulator.waiting.clear();
+        dialogs.shown.clear();
+        EventGate(dialogs).run([&] { c.act(*form); });
+        const std::string expected = c.command(resume);
+        EXPECT_EQ(commands(), expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+        if (expected.empty()) {
+            EXPECT_EQ(dialogs.errors(), std::vector<std::string>{
+                                            "There is no previous disk of Aleste (Disk 1 of 3).dsk's set in its folder."});
+        }
+        form->emulatorEnded({4001});
+        launcher.nextPid = 4001;
+    }
+    // The menu lists the game's states, newest first, by their time; no other game's.
+    launchZanac();
+    EXPECT_EQ(form->loadStates[0].caption(), "9 Dec 14:05");
+    EXPECT_EQ(form->loadStates[1].caption(), "9 Dec 13:05");
+    EXPECT_FALSE(form->loadStates[2].visible());
+}
+
+TEST_F(SaveStateTest, StopSavesWhereTheGameWasThenEndsItWhateverTheSaveAnswers)
+{
+    struct Case { Result result; const char* text; std::vector<std::string> errors; };
+    const Case cases[] = {
+        {Result::Ok, "fern-x", {}},
+        {Result::Refused, "Error writing: No space left on device\n",
+         {"The game was stopped without saving where it was. openMSX: Error writing: No space left on device"}},
+        {Result::NoAnswer, "no answer within 3 seconds",
+         {"The game was stopped without saving where it was: it did not answer (no answer within 3 seconds)."}},
+    };
+    for (const Case& c : cases) {
+        launchZanac();
+        form->stopGame.click();
+        EXPECT_FALSE(form->stopGame.enabled()) << "one stop at a time";
+        answer(c.result, c.text);
+        EXPECT_EQ(commands().back(), "exit");
+        EXPECT_EQ(dialogs.errors(), c.errors);
+        tick(RunningGame::StopTicks);
+        EXPECT_EQ(launcher.ended, std::vector<int>{4001}) << "ended when it does not end by itself";
+        form->emulatorEnded({4001});
+        emulator.sent.clear();
+        emulator.waiting.clear();
+        launcher.ended.clear();
+        launcher.nextPid = 4001;
+    }
+    // With resuming switched off, stop only ends the game.
+    launchZanac();
+    emulator.sent.clear();
+    form->resumeGames.click();
+    form->stopGame.click();
+    EXPECT_EQ(commands(), std::vector<std::string>{"exit"});
+    EXPECT_EQ(files.read(path("switches.CFG")), "ResumeGames=0\r\n");
+}
+
+TEST_F(SaveStateTest, ALaunchResumesOnlyFromAStateOfTodaysLineAndSaysWhy)
+{
+    // The line of a launch that ran ZANAC.ROM as the window starts, and an MSX1 line.
+    started();
+    form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+    const std::string today = resumeLine(form->editline.text(), "/GAMES/ZANAC.ROM");
+    const std::string msx1 = today + " -msx1";
+    const std::string sameLine = resumeStem(stem, today) + "-1796825100";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> stateFiles;
+        bool afresh;
+        std::string load;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"no state", {}, false, "", "Running: ZANAC.ROM"},
+        {"today's line", {{sameLine + ".oms", ""}}, false, sameLine, "Running: ZANAC.ROM (Resumed from 9 Dec 14:05)"},
+        {"start afresh", {{sameLine + ".oms", ""}}, true, "", "Running: ZANAC.ROM"},
+        {"another machine",
+         {{resumeStem(stem, msx1) + "-1796825100.oms", ""}, {resumeLineFile(resumeStem(stem, msx1)), msx1}},
+         false, "", "Running: ZANAC.ROM (Not resumed: the machine changed)"},
+        {"another program's state", {{"quicksave.oms", ""}, {"fern.oms", ""}}, false, "", "Running: ZANAC.ROM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto it = files.files.begin(); it != files.files.end();)
+            it = it->first.starts_with("/states/") ? files.files.erase(it) : std::next(it);
+        for (const auto& [name, bytes] : c.stateFiles)
+            files.addFile("/states/" + name, bytes);
+        c.afresh ? form->startAfreshClick() : form->startknop.click();
+        EXPECT_EQ(launchResume().substr(0, 10 + 2 * c.load.size()), "\"load\": \"" + hexOf(c.load) + "\"");
+        EXPECT_NE(files.files.at(path("emulator/launch.json")).find("\"stem\": \"" + hexOf(resumeStem(stem, today)) + "\""),
+                  std::string::npos);
+        EXPECT_EQ(form->runningLine.caption(), c.status);
+        form->emulatorEnded({launcher.nextPid - 1});
+    }
+}
+
+TEST_F(SaveStateTest, AStateThatDoesNotLoadIsSaidOnceAndTheGameRunsAfresh)
+{
+    started();
+    form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+    const std::string state = zanacResumeStem() + "-1796825100";
+    files.addFile("/states/" + state + ".oms");
+    form->startknop.click();
+    emulator.sockets[4001] = "/run/socket.4001";
+    tick();
+    EXPECT_EQ(commands(), std::vector<std::string>{"set ::fern_resumed"});
+    answer(Result::Ok, "failed: Cannot load state, bad file format");
+    EXPECT_EQ(dialogs.errors(),
+              std::vector<std::string>{"The game could not resume from its state of 9 Dec 14:05 and starts afresh; the "
+                                       "state is kept aside as " + keptAsideName(state) +
+                                       ".oms in /states. openMSX: Cannot load state, bad file format"});
+    EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (Not resumed: its state could not be loaded)");
+}
+
+TEST(SaveStateNames, OnlyOurStatesOfTheGameAreListedNewestFirst)
+{
+    const std::vector<std::string> folder = {
+        "fern-0123456789abcdef-1796811900.oms", "fern-0123456789abcdef-1796815500.oms",
+        "fern-0123456789abcdef-999.oms",        "fern-0123456789abcdef-1796815500.png",
+        "fern-0123456789abcdef-saving.oms",     "fern-0123456789abcdef-resume-00-1796815599.oms",
+        "fern-fedcba9876543210-1796819999.oms", "quicksave.oms", "fern-0123456789abcdef-12x.oms"};
+    EXPECT_EQ(statesOf(folder, "fern-0123456789abcdef"),
+              (std::vector<std::string>{"fern-0123456789abcdef-1796815500", "fern-0123456789abcdef-1796811900",
+                                        "fern-0123456789abcdef-999"}));
+    EXPECT_NE(gameStateStem("/GAMES/A.ROM"), gameStateStem("/GAMES/B.ROM"));
+    EXPECT_EQ(gameStateStem("/GAMES/A.ROM"), "fern-" + stableKey("/GAMES/A.ROM"));
+    EXPECT_EQ(stableKey(""), "cbf29ce484222325");
+}
+
+TEST(SaveStateNames, EachGameCountsItsStatesAndTheNewestNamesItsPicture)
+{
+    const std::string a = "fern-0123456789abcdef", b = "fern-fedcba9876543210";
+    const auto games = statesByGame({a + "-1796821500.oms", a + "-resume-11-1796825100.oms",
+                                     a + "-resume-11-1796825100.png", a + "-saving.oms", a + "-unloadable-11-1.oms",
+                                     b + "-1796821500.oms", b + "-1796821500.png", b + "-999.oms", "quicksave.oms",
+                                     "fern-x-1.oms", b + ".game"});
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games.at(a).count, 2u);
+    EXPECT_EQ(games.at(a).newest, a + "-resume-11-1796825100");
+    EXPECT_TRUE(games.at(a).picture);
+    EXPECT_EQ(games.at(b).count, 2u);
+    EXPECT_EQ(games.at(b).newest, b + "-1796821500");
+    EXPECT_TRUE(games.at(b).picture);
+}
+
+TEST(SaveStateNames, TheNextDiskIsTheNearestNumberOfTheSameSetInEitherDirection)
+{
+    const std::vector<std::string> folder = {"Aleste (Disk 1 of 3).dsk", "Aleste (Disk 2 of 3).dsk",
+                                             "Aleste (Disk 4 of 3).dsk", "Other (Disk 3 of 3).dsk",
+                                             "Snatcher - Disk 1.dsk",   "Snatcher - Disk 3.dsk"};
+    struct Case { const char* disk; int step; std::optional<std::string> next; };
+    for (const Case& c : {Case{"/G/Aleste (Disk 1 of 3).dsk", 1, "/G/Aleste (Disk 2 of 3).dsk"},
+                          Case{"/G/Aleste (Disk 2 of 3).dsk", 1, "/G/Aleste (Disk 4 of 3).dsk"},
+                          Case{"/G/Aleste (Disk 4 of 3).dsk", -1, "/G/Aleste (Disk 2 of 3).dsk"},
+                          Case{"/G/Aleste (Disk 1 of 3).dsk", -1, std::nullopt},
+                          Case{"/G/Snatcher - Disk 1.dsk", 1, "/G/Snatcher - Disk 3.dsk"},
+                          Case{"/G/Zanac.dsk", 1, std::nullopt}})
+        EXPECT_EQ(neighbourDisk(c.disk, folder, c.step), c.next) << c.disk << " " << c.step;
 }
 
 TEST(CoverPictureName, FitsTheRecordAsAPlainFileNameAndNeverTakesAnotherPicturesName)

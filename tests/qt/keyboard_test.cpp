@@ -164,7 +164,8 @@ TEST_F(Keyboard, TheRunningGameMenuOpensWithAltRAndEachCommandGoesByItsOwnLetter
         ASSERT_GE(mark, 0) << item->text().toStdString();
         EXPECT_TRUE(letters.insert(item->text().at(mark + 1).toLower()).second) << item->text().toStdString();
     }
-    EXPECT_EQ(names, (QStringList{"Stop the game", "Pause", "Reset", "Take the cover from the screen"}));
+    EXPECT_EQ(names, (QStringList{"Stop the game", "Pause", "Reset", "Take the cover from the screen", "Save state",
+                                  "Load state", "Start afresh", "Next disk", "Previous disk"}));
 
     QTest::keyClick(menu, Qt::Key_R);
     ASSERT_EQ(emulator.sent.size(), 1u);

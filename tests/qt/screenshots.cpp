@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
@@ -147,6 +149,36 @@ int main(int argc, char** argv)
         form.Edittrack.edit("3");
         level(3);
         form.DBNavigatorClick(fern::Navigator::Key::Cancel);
+
+        // The running game's menu as while a game runs with two states saved: the model is set as the
+        // running game sets it, so no emulator is needed here.
+        for (fern::MenuItem* item : {&form.stopGame, &form.pauseGame, &form.resetGame, &form.saveState,
+                                     &form.loadState, &form.startAfresh, &form.nextDisk, &form.previousDisk})
+            item->setEnabled(true);
+        form.runningLine.setCaption("Running: KNIGHT.ROM (Resumed from 9 Dec 14:05)");
+        const char* times[] = {"9 Dec 14:05", "8 Dec 21:40"};
+        for (std::size_t i = 0; i < form.loadStates.size(); ++i) {
+            form.loadStates[i].setVisible(i < 2);
+            form.loadStates[i].setCaption(i < 2 ? times[i] : "");
+        }
+        for (QAction* top : window.menuBar()->actions()) {
+            if (top->text() != "&Running game" && top->text() != "&Options")
+                continue;
+            QMenu* menu = top->menu();
+            menu->popup(window.mapToGlobal(QPoint(10, 30)));
+            QApplication::processEvents();
+            const QString name = top->text() == "&Options" ? "options-menu" : "running-game-menu";
+            save(menu, out + "/" + name + ".png");
+            for (QAction* item : menu->actions())
+                if (QMenu* sub = item->menu()) {
+                    sub->popup(menu->mapToGlobal(menu->actionGeometry(item).topRight()));
+                    QApplication::processEvents();
+                    save(sub, out + "/" + name + "-load-state.png");
+                    sub->hide();
+                }
+            menu->hide();
+        }
+        save(&window, out + "/main-running.png");
 
         form.Showtips1Click();
         form.computerClick();

@@ -208,7 +208,8 @@ TEST_F(Wiring, TheCartridgeTypeItemsSelectTheDetectedTypeAndRememberAutomaticDet
         options << item->objectName() + " " + item->text();
     EXPECT_EQ(options.mid(4), (QStringList{"useDetectedType Use detected cartridge type",
                                            "autoDetectType Detect cartridge type automatically",
-                                           "askToAdd &Ask to add unknown games"}));
+                                           "askToAdd &Ask to add unknown games",
+                                           "resumeGames &Resume games where they were left"}));
     auto* use = find<QAction>("useDetectedType");
     auto* automatic = find<QAction>("autoDetectType");
     EXPECT_FALSE(use->isEnabled());

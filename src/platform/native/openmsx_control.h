@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/save_states.h"
 #include "platform/running_emulator.h"
 
 #include <chrono>
@@ -32,6 +33,7 @@ public:
     std::optional<std::string> findSocket(int pid) const override;
     void send(const std::string& socket, const std::string& command, Done done) override;
     void takeScreenshot(const std::string& socket, Done done) override;
+    std::string stateFolder() const override { return openMsxStateFolder(); }
 
 private:
     /// Runs `work` on a thread of its own and posts `done` with its answer, unless this object
