@@ -234,10 +234,14 @@ LibraryView::LibraryView(GameLibrary& form, const EventGate& gate)
     QHeaderView* header = m_games->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(0, CoverWidth + 8);
-    header->resizeSection(1, 260);
-    header->resizeSection(2, 140);
+    // Every column, the three of what was played too, in view at the window's first width.
+    header->resizeSection(1, 200);
+    header->resizeSection(2, 120);
     header->resizeSection(3, 50);
-    header->resizeSection(4, 170);
+    header->resizeSection(4, 150);
+    header->resizeSection(5, 110);
+    header->resizeSection(6, 115);
+    header->resizeSection(7, 85);
     header->setStretchLastSection(true);
     header->setSortIndicator(static_cast<int>(LibraryColumn::Title), Qt::AscendingOrder);
     m_games->setSortingEnabled(true);
@@ -336,7 +340,7 @@ LibraryView::LibraryView(GameLibrary& form, const EventGate& gate)
     });
     m_stateWatch = form.observeState([this] { followState(); });
     followState();
-    resize(900, 600);
+    resize(1010, 600);
     // It opens over the main window, where the player is looking (placed before it is first shown).
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->objectName() == QLatin1String("Form1") && window->isVisible()) {
