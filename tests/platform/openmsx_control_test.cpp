@@ -180,6 +180,32 @@ TEST_F(OpenMsxControlTest, AServerThatNeverAnswersEndsAtTheTimeOutWhileTheCaller
     EXPECT_EQ(reply->text, "no answer within 300 ms");
 }
 
+TEST_F(OpenMsxControlTest, ReadingWithinALimitWaitsNoLongerThanItForASlowFolder)
+{
+    // A game file as a worker reads it: the SHA1 of "abc", what openMSX loads of a plain file.
+    const fs::path game = dir / "GAME.ROM";
+    std::FILE* file = std::fopen(game.c_str(), "wb");
+    std::fputs("abc", file);
+    std::fclose(file);
+    OpenMsxControl control([](std::function<void()>) {});
+    struct Case { std::chrono::milliseconds takes; bool inTime; };
+    for (const Case c : {Case{0ms, true}, Case{2s, false}}) {
+        std::optional<std::string> sha1;
+        const auto before = std::chrono::steady_clock::now();
+        const bool read = control.readWithin(
+            [&sha1, path = game.string(), c](const WorkerFiles& files) -> std::function<void()> {
+                std::this_thread::sleep_for(c.takes);
+                auto found = files.gameSha1(path);
+                return [&sha1, found] { sha1 = found; };
+            },
+            300ms);
+        const auto waited = std::chrono::steady_clock::now() - before;
+        EXPECT_EQ(read, c.inTime);
+        EXPECT_LT(waited, 1s) << "the window waits only up to the limit";
+        EXPECT_EQ(sha1, c.inTime ? std::optional<std::string>("a9993e364706816aba3e25717850c26c9cd0d89d") : std::nullopt);
+    }
+}
+
 TEST_F(OpenMsxControlTest, TheScreenshotIsReadWithinThePictureLimitAndItsFolderAlwaysGoes)
 {
     const SavedVariable tmpdir("TMPDIR");
