@@ -61,6 +61,21 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+/// openMSX's warnings about a save state among what it printed, `log` (its lines "warning: …"), one a line:
+/// a disk image whose content changed since the state was saved.
+std::string stateWarningsIn(std::string_view log)
+{
+    std::string warnings;
+    for (std::size_t begin = 0; begin < log.size();) {
+        const std::size_t end = std::min(log.find('\n', begin), log.size());
+        const std::string_view line = log.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.starts_with("warning: ") && line.find("savestate") != std::string_view::npos)
+            warnings += std::string(line.substr(9)) + "\n";
+    }
+    return warnings;
+}
+
 /// The file names of ours in the state folder `folder`; none when it cannot be read.
 std::vector<std::string> stateFilesIn(const FileSystem& files, const std::string& folder)
 {
@@ -345,8 +360,18 @@ void RunningGame::askResumed(Run& run)
         return;
     m_emulator.send(*run.socket, "set " + std::string(ResumedVariable), [this, pid = run.pid](const EmulatorReply& reply) {
         Run* answered = runOf(pid);
-        if (!answered || reply.result != EmulatorReply::Result::Ok || !reply.text.starts_with("failed: "))
+        if (!answered || reply.result != EmulatorReply::Result::Ok)
             return;
+        if (!reply.text.starts_with("failed: ")) {
+            // Loaded: what openMSX warned of while it loaded the state went to the bridge's log.
+            m_emulator.readAside([log = m_bridgeLog](const WorkerFiles& files) -> std::function<void()> {
+                const std::string warnings = stateWarningsIn(files.files.readStart(log, BridgeLinesLimit).value_or(""));
+                if (warnings.empty())
+                    return {};
+                return [warnings] { throw Error("openMSX: " + shownPart(withoutLineEnd(warnings))); };
+            });
+            return;
+        }
         // Said once: the state is kept aside by openMSX, and the next stop saves a new one.
         const std::string state = answered->resumedFrom;
         answered->resumedFrom.clear();
@@ -435,6 +460,9 @@ void RunningGame::send(const std::string& command, std::function<void(Run&, cons
         if (onOk)
             onOk(*answered, reply.text);
         follow();
+        // Done, with a warning the player must see (a disk changed since the state was saved).
+        if (!reply.warnings.empty())
+            throw Error("openMSX: " + shownPart(withoutLineEnd(reply.warnings)));
     });
 }
 

@@ -198,11 +198,12 @@ public:
     }
 
     /// Answers the oldest command that has no answer yet.
-    void answer(EmulatorReply::Result result, std::string text = {})
+    void answer(EmulatorReply::Result result, std::string text = {}) { answer(EmulatorReply{result, std::move(text)}); }
+    void answer(const EmulatorReply& reply)
     {
         auto done = std::move(waiting.front());
         waiting.pop_front();
-        done(EmulatorReply{result, std::move(text)});
+        done(reply);
     }
 
     std::map<int, std::string> sockets; ///< by process id

@@ -459,6 +459,45 @@ TEST_F(SaveStateTest, AStateThatDoesNotLoadIsSaidOnceAndTheGameRunsAfresh)
     EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (Not resumed: its state could not be loaded)");
 }
 
+TEST_F(SaveStateTest, OpenMsxsWarningAboutALoadedStateReachesThePlayer)
+{
+    const std::string changed = "The content of the disk image /GAMES/QUEST.DSK has changed since the time this "
+                                "savestate was created. This might result in emulation problems.";
+    started();
+    form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+    const std::string state = zanacResumeStem() + "-1796825100";
+    struct Case {
+        const char* what;
+        std::function<void()> act; ///< a state loads, and openMSX warns
+    };
+    const Case cases[] = {
+        {"loaded from the menu",
+         [&] {
+             launchZanac();
+             emulator.waiting.clear(); // whether it resumed is not asked here
+             form->loadStates[0].click();
+             EventGate(dialogs).run([&] { emulator.answer(EmulatorReply{Result::Ok, stem + "-1796825100", changed + "\n"}); });
+         }},
+        {"resumed at the start",
+         [&] {
+             files.addFile(path("emulator/bridge.log"), "Starting: /usr/bin/openmsx\nwarning: Couldn't activate renderer "
+                                                        "SDLGL-PP\nwarning: " + changed + "\n");
+             launchZanac();
+             answer(Result::Ok, "ok");
+         }},
+    };
+    files.addFile("/states/" + state + ".oms");
+    files.addFile("/states/" + stem + "-1796825100.oms");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"openMSX: " + changed});
+        form->emulatorEnded({4001});
+        launcher.nextPid = 4001;
+        emulator.waiting.clear();
+    }
+}
+
 TEST(SaveStateNames, OnlyOurStatesOfTheGameAreListedNewestFirst)
 {
     const std::vector<std::string> folder = {

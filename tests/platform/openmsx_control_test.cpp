@@ -127,6 +127,9 @@ TEST_F(OpenMsxControlTest, ReadsTheReplyPastLogAndUpdateMessagesAndSaysWhyThereI
         {{"<openmsx-output>\n<reply result=\"nok\">invalid command name &quot;diska&quot;&#x0a;</reply>\n"},
          {Result::Refused, "invalid command name \"diska\"\n"}},
         {{"<openmsx-output>\n<reply result=\"ok\"></reply>\n</openmsx-output>\n"}, {Result::Ok, ""}},
+        {{"<openmsx-output>\n<log level=\"warning\">The disk &amp; its state</log>\n<log level=\"info\">x</log>\n",
+          "<reply result=\"ok\">fern-1</reply>\n"},
+         {Result::Ok, "fern-1", "The disk & its state\n"}},
         {{"<openmsx-output>\n<reply result=\"ok\">half"},
          {Result::NoAnswer, "it closed the connection before it answered"}},
         {{}, {Result::NoAnswer, "it closed the connection before it answered"}},
@@ -143,6 +146,7 @@ TEST_F(OpenMsxControlTest, ReadsTheReplyPastLogAndUpdateMessagesAndSaysWhyThereI
         }
         EXPECT_EQ(received, "<openmsx-control>\n<command>set pause on &amp; &lt;x&gt;</command>\n") << number;
         EXPECT_EQ(reply.result, c.expected.result) << number;
+        EXPECT_EQ(reply.warnings, c.expected.warnings) << number;
         // Compared whole, shown only in part: one answer is a megabyte.
         EXPECT_TRUE(reply.text == c.expected.text) << number << ": " << reply.text.size() << " bytes, " << reply.text.substr(0, 80);
     }
