@@ -110,7 +110,7 @@ ResumeFound findResume(const WorkerFiles& access, const std::string& folder, con
         std::vector<std::pair<std::string, GameRecord>> gone; // stems of records whose file is gone
         for (const std::string& name : names)
             if (name.ends_with(".game"))
-                if (const auto text = files.read(folder + "/" + name, 4096)) {
+                if (const auto text = files.read(folder + "/" + name, 8 * 1024)) { // a path of PATH_MAX and its SHA1
                     GameRecord record = readGameRecord(*text);
                     if (record.path == game || !files.isFile(record.path))
                         gone.emplace_back(name.substr(0, name.size() - 5), std::move(record));
