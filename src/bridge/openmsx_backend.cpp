@@ -12,6 +12,8 @@
 #include "platform/native/find_program.h"
 #include "platform/regular_file.h"
 
+#include <QCryptographicHash>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -256,7 +258,16 @@ void OpenMsxBackend::writeResumeFiles() const
         }
     };
     write(resumeLineFile(m_resume->stem), m_resume->line);
-    write(m_resume->gameStem + ".game", m_resume->game);
+    // The SHA1 of what openMSX loads (as the library takes it) finds the states of a file moved and renamed.
+    const auto file = library::loadGameFile(m_resume->game, library::kMaxGameFileBytes);
+    const std::string sha1 =
+        file.verdict == library::GameFile::Verdict::Unreadable
+            ? std::string()
+            : QCryptographicHash::hash(QByteArrayView(file.payload.data(), static_cast<qsizetype>(file.payload.size())),
+                                       QCryptographicHash::Sha1)
+                  .toHex()
+                  .toStdString();
+    write(m_resume->gameStem + ".game", gameRecordText({sha1, m_resume->game}));
 }
 
 std::vector<std::string> OpenMsxBackend::said() const

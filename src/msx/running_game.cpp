@@ -61,6 +61,92 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+/// openMSX's warnings about a save state among what it printed, `log` (its lines "warning: …"), one a line:
+/// a disk image whose content changed since the state was saved.
+std::string stateWarningsIn(std::string_view log)
+{
+    std::string warnings;
+    for (std::size_t begin = 0; begin < log.size();) {
+        const std::size_t end = std::min(log.find('\n', begin), log.size());
+        const std::string_view line = log.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.starts_with("warning: ") && line.find("savestate") != std::string_view::npos)
+            warnings += std::string(line.substr(9)) + "\n";
+    }
+    return warnings;
+}
+
+/// The file names of ours in the state folder `folder`; none when it cannot be read.
+std::vector<std::string> stateFilesIn(const FileSystem& files, const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const DirEntry& entry : files.list(folder).value_or(std::vector<DirEntry>{}))
+        if (entry.kind == DirEntry::Kind::File && entry.name.starts_with(StatePrefix))
+            names.push_back(entry.name);
+    return names;
+}
+
+/// What the state folder holds for a launch of `game` with the resume line `line`.
+struct ResumeFound {
+    std::string stateStem; ///< the stem the game's states have, its old path's for a moved file
+    std::string pool;      ///< the moved file's folder, for openMSX's file pool
+    std::string load;      ///< the state to resume from; empty to start afresh
+    std::string note;      ///< what the status line says of it
+};
+
+/// Reads the state folder on a worker: a file of its own path's states first; else, for a moved
+/// file, the ".game" record of a path that is gone with the same file name, then one with the
+/// same SHA1 of what openMSX loads (only then is the game file read).
+ResumeFound findResume(const WorkerFiles& access, const std::string& folder, const std::string& game,
+                       const std::string& line, bool afresh)
+{
+    const FileSystem& files = access.files;
+    const std::vector<std::string> names = stateFilesIn(files, folder);
+    ResumeFound found{gameStateStem(game), "", "", ""};
+    const bool ownStates = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return name.starts_with(found.stateStem + "-") && name.ends_with(".oms");
+    });
+    if (!ownStates) {
+        std::vector<std::pair<std::string, GameRecord>> gone; // stems of records whose file is gone
+        for (const std::string& name : names)
+            if (name.ends_with(".game"))
+                if (const auto text = files.read(folder + "/" + name, 8 * 1024)) { // a path of PATH_MAX and its SHA1
+                    GameRecord record = readGameRecord(*text);
+                    if (record.path == game || !files.isFile(record.path))
+                        gone.emplace_back(name.substr(0, name.size() - 5), std::move(record));
+                }
+        auto match = std::find_if(gone.begin(), gone.end(), [&](const auto& record) {
+            return record.second.path == game || fileNameOf(record.second.path) == fileNameOf(game);
+        });
+        if (match == gone.end() && std::any_of(gone.begin(), gone.end(), [](const auto& r) { return !r.second.sha1.empty(); }))
+            if (const auto sha1 = access.gameSha1(game))
+                match = std::find_if(gone.begin(), gone.end(), [&](const auto& record) { return record.second.sha1 == *sha1; });
+        if (match != gone.end()) {
+            found.stateStem = match->first;
+            found.pool = folderOf(game);
+        }
+    }
+    const std::string stem = resumeStem(found.stateStem, line);
+    const auto own = statesOf(names, stem);
+    if (afresh)
+        return found;
+    if (!own.empty()) {
+        found.load = own.front();
+        found.note = "Resumed from " + stateTimeText(own.front());
+        return found;
+    }
+    // A resume state of another line: the game starts afresh, and the player is told why.
+    const std::string otherKind = resumeKind(found.stateStem);
+    for (const std::string& name : names)
+        if (name.starts_with(otherKind) && name.ends_with(".oms")) {
+            const std::string otherStem = name.substr(0, name.rfind('-'));
+            const auto before = files.read(folder + "/" + resumeLineFile(otherStem), 64 * 1024);
+            found.note = "Not resumed: " + (before ? notResumedBecause(*before, line) : "the options changed");
+            break;
+        }
+    return found;
+}
+
 } // namespace
 
 std::string notResumedBecause(std::string_view before, std::string_view now)
@@ -128,15 +214,6 @@ RunningGame::RunningGame(RunningEmulator& emulator, ProcessLauncher& launcher, R
     follow();
 }
 
-std::vector<std::string> RunningGame::stateFiles() const
-{
-    std::vector<std::string> names;
-    for (const DirEntry& entry : m_files.list(m_emulator.stateFolder()).value_or(std::vector<DirEntry>{}))
-        if (entry.kind == DirEntry::Kind::File && entry.name.starts_with(StatePrefix))
-            names.push_back(entry.name);
-    return names;
-}
-
 std::string RunningGame::gamePath() const
 {
     const std::string& medium = m_media.CurrentMedium;
@@ -158,45 +235,28 @@ void RunningGame::prepareLaunch(const std::string& optionLine, bool afresh, Laun
     m_prepared.stateStem = gameStateStem(game);
     if (!m_controls.resumeGames.checked())
         return;
-    const std::string folder = m_emulator.stateFolder();
-    const std::vector<std::string> files = stateFiles();
-    std::string pool;
-    // A game file that moved: its states stay under its old path's stem, which the ".game" file
-    // beside them names; the file of the same name at the new place is taken for it.
-    const bool ownStates = std::any_of(files.begin(), files.end(), [&](const std::string& name) {
-        return name.starts_with(m_prepared.stateStem + "-") && name.ends_with(".oms");
-    });
-    if (!ownStates)
-        for (const std::string& name : files) {
-            if (!name.ends_with(".game"))
-                continue;
-            const auto was = m_files.read(folder + "/" + name, 4096);
-            if (was && (*was == game || (fileNameOf(*was) == fileNameOf(game) && !m_files.isFile(*was)))) {
-                m_prepared.stateStem = name.substr(0, name.size() - 5);
-                pool = folderOf(game);
-                break;
-            }
-        }
     const std::string line = resumeLine(optionLine, game);
+    // Until the folder is read, and when it is not read in time: the states of the game's path.
     m_prepared.resumeStem = resumeStem(m_prepared.stateStem, line);
-    const auto own = statesOf(files, m_prepared.resumeStem);
-    facts.resume = {m_prepared.resumeStem, line, m_prepared.stateStem, game, "", pool};
-    if (afresh)
-        return;
-    if (!own.empty()) {
-        facts.resume.load = m_prepared.resumedFrom = own.front();
-        m_prepared.resumeNote = "Resumed from " + stateTimeText(own.front());
+    facts.resume = {m_prepared.resumeStem, line, m_prepared.stateStem, game, "", ""};
+    ResumeFound found;
+    const bool read = m_emulator.readWithin(
+        [folder = m_emulator.stateFolder(), game, line, afresh, &found](const WorkerFiles& files) -> std::function<void()> {
+            // Runs on the worker; only what it returns touches `found`, on this thread and in time.
+            ResumeFound result = findResume(files, folder, game, line, afresh);
+            return [&found, result = std::move(result)] { found = result; };
+        },
+        ResumeReadLimit);
+    if (!read) {
+        m_prepared.resumeNote = "Not resumed: its states were not read within " +
+                                std::to_string(ResumeReadLimit.count()) + " ms";
         return;
     }
-    // A resume state of another line: the game starts afresh, and the player is told why.
-    const std::string otherKind = resumeKind(m_prepared.stateStem);
-    for (const std::string& name : files)
-        if (name.starts_with(otherKind) && name.ends_with(".oms")) {
-            const std::string otherStem = name.substr(0, name.rfind('-'));
-            const auto before = m_files.read(folder + "/" + resumeLineFile(otherStem), 64 * 1024);
-            m_prepared.resumeNote = "Not resumed: " + (before ? notResumedBecause(*before, line) : "the options changed");
-            break;
-        }
+    m_prepared.stateStem = found.stateStem;
+    m_prepared.resumeStem = resumeStem(found.stateStem, line);
+    m_prepared.resumedFrom = found.load;
+    m_prepared.resumeNote = found.note;
+    facts.resume = {m_prepared.resumeStem, line, m_prepared.stateStem, game, found.load, found.pool};
 }
 
 void RunningGame::launched(int pid)
@@ -243,7 +303,15 @@ void RunningGame::tick(long long ticks)
         if (run->socket) {
             // The bridge wrote its log before it became the emulator, whose socket is there now.
             // Its own lines come first; what openMSX prints follows them.
-            run->said = saidIn(m_files.readStart(m_bridgeLog, BridgeLinesLimit).value_or(""));
+            m_emulator.readAside([this, pid = run->pid, log = m_bridgeLog](const WorkerFiles& files) {
+                auto said = saidIn(files.files.readStart(log, BridgeLinesLimit).value_or(""));
+                return [this, pid, said = std::move(said)] {
+                    if (Run* found = runOf(pid)) {
+                        found->said = said;
+                        follow();
+                    }
+                };
+            });
             readStates(*run);
             askForDrive(*run);
             askResumed(*run);
@@ -271,9 +339,19 @@ void RunningGame::askForDrive(Run& run)
     });
 }
 
-void RunningGame::readStates(Run& run)
+void RunningGame::readStates(const Run& run)
 {
-    run.states = run.stateStem.empty() ? std::vector<std::string>() : statesOf(stateFiles(), run.stateStem);
+    if (run.stateStem.empty())
+        return;
+    m_emulator.readAside([this, pid = run.pid, folder = m_emulator.stateFolder(), stem = run.stateStem](const WorkerFiles& files) {
+        auto states = statesOf(stateFilesIn(files.files, folder), stem);
+        return [this, pid, states = std::move(states)] {
+            if (Run* found = runOf(pid)) {
+                found->states = states;
+                follow();
+            }
+        };
+    });
 }
 
 void RunningGame::askResumed(Run& run)
@@ -282,8 +360,18 @@ void RunningGame::askResumed(Run& run)
         return;
     m_emulator.send(*run.socket, "set " + std::string(ResumedVariable), [this, pid = run.pid](const EmulatorReply& reply) {
         Run* answered = runOf(pid);
-        if (!answered || reply.result != EmulatorReply::Result::Ok || !reply.text.starts_with("failed: "))
+        if (!answered || reply.result != EmulatorReply::Result::Ok)
             return;
+        if (!reply.text.starts_with("failed: ")) {
+            // Loaded: what openMSX warned of while it loaded the state went to the bridge's log.
+            m_emulator.readAside([log = m_bridgeLog](const WorkerFiles& files) -> std::function<void()> {
+                const std::string warnings = stateWarningsIn(files.files.readStart(log, BridgeLinesLimit).value_or(""));
+                if (warnings.empty())
+                    return {};
+                return [warnings] { throw Error("openMSX: " + shownPart(withoutLineEnd(warnings))); };
+            });
+            return;
+        }
         // Said once: the state is kept aside by openMSX, and the next stop saves a new one.
         const std::string state = answered->resumedFrom;
         answered->resumedFrom.clear();
@@ -372,6 +460,9 @@ void RunningGame::send(const std::string& command, std::function<void(Run&, cons
         if (onOk)
             onOk(*answered, reply.text);
         follow();
+        // Done, with a warning the player must see (a disk changed since the state was saved).
+        if (!reply.warnings.empty())
+            throw Error("openMSX: " + shownPart(withoutLineEnd(reply.warnings)));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "controls/controls.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ public:
     /// to end before its process is ended, in ticks of `runningWatch`.
     static constexpr int SocketSearchTicks = 200;
     static constexpr int StopTicks = 20;
+    /// How long a launch waits for the state folder to say whether the game resumes; a folder
+    /// slower than that (a hung network mount) lets the game start afresh.
+    static constexpr std::chrono::milliseconds ResumeReadLimit{250};
 
     /// `bridgeLog`: the log in which the bridge says, before the emulator starts, which of the
     /// player's choices the launch leaves out; the status line shows them once the game answers.
@@ -153,10 +157,8 @@ private:
     void sendDisk(Run& run, const char* drive, std::string& has, const std::string& wanted);
     /// The menu, the status line and the watch follow the addressed game.
     void follow();
-    /// The file names in the emulator's state folder; none when it cannot be read.
-    std::vector<std::string> stateFiles() const;
-    /// The run's states are read again from the folder.
-    void readStates(Run& run);
+    /// The run's states are read again from the folder, on a worker.
+    void readStates(const Run& run);
     /// The game file of the current medium: slot 1's or drive A's path; empty without one.
     std::string gamePath() const;
     /// Asks the game that was resumed at its start whether its state loaded.

@@ -211,4 +211,21 @@ std::string autosaveScript(std::string_view stem, std::string_view replacing, in
     return "proc ::fern_autosave {} {catch {" + saveStateScript(stem, replacing) + "}; " + every + "}; " + every;
 }
 
+std::string gameRecordText(const GameRecord& record)
+{
+    return record.sha1 + "\n" + record.path;
+}
+
+GameRecord readGameRecord(std::string_view text)
+{
+    constexpr std::size_t Digits = 40;
+    const bool sha1 = text.size() > Digits && text[Digits] == '\n' &&
+                      text.substr(0, Digits).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    // An empty SHA1 (it could not be taken) leaves the line end before the path.
+    if (!sha1 && text.starts_with('\n'))
+        return {{}, std::string(text.substr(1))};
+    return sha1 ? GameRecord{std::string(text.substr(0, Digits)), std::string(text.substr(Digits + 1))}
+                : GameRecord{{}, std::string(text)};
+}
+
 } // namespace fern

@@ -40,6 +40,17 @@ std::string resumeKind(std::string_view gameStem);
 /// The file that keeps the resume line beside the resume states of `stem`: stem + ".line".
 std::string resumeLineFile(std::string_view stem);
 
+/// The record beside a game's states ("fern-KEY.game") that names the game file they belong to,
+/// so a moved file finds them: by its path's file name, else by the SHA1 of what openMSX loads.
+struct GameRecord {
+    std::string sha1; ///< lower-case hex; empty when it could not be taken (an older record)
+    std::string path;
+};
+/// The record's bytes: the SHA1, a line end, then the path's bytes (a path may hold line ends).
+std::string gameRecordText(const GameRecord& record);
+/// The record in `text`; a record of a path alone, as older launchers wrote it, has no SHA1.
+GameRecord readGameRecord(std::string_view text);
+
 /// The names (without ".oms") of the states `stem` + "-" + seconds since the epoch among `fileNames`, newest
 /// first; any other name is not ours to list.
 std::vector<std::string> statesOf(const std::vector<std::string>& fileNames, std::string_view stem);

@@ -303,7 +303,7 @@ TEST_F(RunningGameEndToEnd, NextAndPreviousDiskGoIntoTheDriveOfAMachineThatHasOn
               std::vector<std::string>{"There is no next disk of Quest (Disk 2 of 3).dsk's set in its folder."});
 }
 
-TEST_F(RunningGameEndToEnd, AGameFileMovedToAnotherFolderStillComesBackWhereItWas)
+TEST_F(RunningGameEndToEnd, AGameFileMovedAndRenamedStillComesBackWhereItWas)
 {
     std::string peeked, status;
     dialogs.answers = {true, true}; // "Use know gamesettings?", at the start and for the moved file
@@ -321,8 +321,9 @@ TEST_F(RunningGameEndToEnd, AGameFileMovedToAnotherFolderStillComesBackWhereItWa
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.runningLine.caption().empty(); }, 10000)) << "still running";
 
         fs::create_directories(games / "moved");
-        fs::rename(games / "ferntitle.rom", games / "moved" / "ferntitle.rom");
-        form.dropFile(DropTarget::Slot1, (games / "moved" / "ferntitle.rom").string());
+        // Known then by what openMSX loads of it, not by its name.
+        fs::rename(games / "ferntitle.rom", games / "moved" / "Title Cartridge (2026).rom");
+        form.dropFile(DropTarget::Slot1, (games / "moved" / "Title Cartridge (2026).rom").string());
         form.startknop.click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.stopGame.enabled(); }, 20000));
         status = form.runningLine.caption();

@@ -37,7 +37,7 @@ struct FakeWorld {
     ScratchTable table;
     FakeSoftware software;
     FakeOldTableImport oldTable;
-    FakeEmulator emulator;
+    FakeEmulator emulator{files};
     FakePlayRecorder played;
     /// The application directory of the last form made; the about box finds its pictures there.
     AppPaths paths{"/"};

@@ -157,6 +157,11 @@ public:
 /// Emulators whose control sockets a test names; every command waits until the test answers it.
 class FakeEmulator final : public RunningEmulator {
 public:
+    /// Its workers read `files`, at once.
+    explicit FakeEmulator(const FileSystem& files) : m_access{files, [this](const std::string& path) {
+        const auto sha1 = sha1s.find(path);
+        return sha1 == sha1s.end() ? std::nullopt : std::optional<std::string>(sha1->second);
+    }} {}
     struct Sent {
         std::string socket, command;
         bool operator==(const Sent&) const = default;
@@ -179,13 +184,26 @@ public:
     }
     void takeScreenshot(const std::string& socket, Done done) override { send(socket, "(screenshot)", std::move(done)); }
     std::string stateFolder() const override { return "/states"; }
+    void readAside(AsideWork work) override
+    {
+        if (auto then = work(m_access))
+            then();
+    }
+    bool readWithin(AsideWork work, std::chrono::milliseconds) override
+    {
+        if (slowFolder)
+            return false;
+        readAside(std::move(work));
+        return true;
+    }
 
     /// Answers the oldest command that has no answer yet.
-    void answer(EmulatorReply::Result result, std::string text = {})
+    void answer(EmulatorReply::Result result, std::string text = {}) { answer(EmulatorReply{result, std::move(text)}); }
+    void answer(const EmulatorReply& reply)
     {
         auto done = std::move(waiting.front());
         waiting.pop_front();
-        done(EmulatorReply{result, std::move(text)});
+        done(reply);
     }
 
     std::map<int, std::string> sockets; ///< by process id
@@ -194,6 +212,13 @@ public:
     std::vector<Sent> sent;
     std::deque<Done> waiting;
     mutable int searches = 0;
+    /// The SHA1 of what openMSX loads of a game file, by its path.
+    std::map<std::string, std::string> sha1s;
+    /// Reading within a limit takes longer than any limit.
+    bool slowFolder = false;
+
+private:
+    WorkerFiles m_access;
 };
 
 class FakeShell final : public ShellOpener {

@@ -399,9 +399,24 @@ TEST_F(SaveStateTest, ALaunchResumesOnlyFromAStateOfTodaysLineAndSaysWhy)
         bool afresh;
         std::string load;
         const char* status;
+        /// The stem the states are kept under: the game's path's, or a moved file's old path's.
+        std::string gameStem = {};
+        /// The state folder is slower than a launch waits.
+        bool slow = false;
     };
+    // ZANAC.ROM was "/OLD/Zanac (1986).rom": moved and renamed, it is known by what openMSX loads.
+    const std::string oldStem = gameStateStem("/OLD/Zanac (1986).rom");
+    const std::string sha1 = std::string(40, 'a');
+    emulator.sha1s["/GAMES/ZANAC.ROM"] = sha1;
+    const std::string moved = resumeStem(oldStem, today) + "-1796825100";
     const Case cases[] = {
         {"no state", {}, false, "", "Running: ZANAC.ROM"},
+        {"a slow state folder", {{sameLine + ".oms", ""}}, false, "",
+         "Running: ZANAC.ROM (Not resumed: its states were not read within 250 ms)", "", true},
+        {"moved and renamed", {{moved + ".oms", ""}, {oldStem + ".game", gameRecordText({sha1, "/OLD/Zanac (1986).rom"})}},
+         false, moved, "Running: ZANAC.ROM (Resumed from 9 Dec 14:05)", oldStem},
+        {"another game's record", {{moved + ".oms", ""}, {oldStem + ".game", gameRecordText({std::string(40, 'b'), "/OLD/Zanac (1986).rom"})}},
+         false, "", "Running: ZANAC.ROM"},
         {"today's line", {{sameLine + ".oms", ""}}, false, sameLine, "Running: ZANAC.ROM (Resumed from 9 Dec 14:05)"},
         {"start afresh", {{sameLine + ".oms", ""}}, true, "", "Running: ZANAC.ROM"},
         {"another machine",
@@ -415,9 +430,11 @@ TEST_F(SaveStateTest, ALaunchResumesOnlyFromAStateOfTodaysLineAndSaysWhy)
             it = it->first.starts_with("/states/") ? files.files.erase(it) : std::next(it);
         for (const auto& [name, bytes] : c.stateFiles)
             files.addFile("/states/" + name, bytes);
+        emulator.slowFolder = c.slow;
         c.afresh ? form->startAfreshClick() : form->startknop.click();
         EXPECT_EQ(launchResume().substr(0, 10 + 2 * c.load.size()), "\"load\": \"" + hexOf(c.load) + "\"");
-        EXPECT_NE(files.files.at(path("emulator/launch.json")).find("\"stem\": \"" + hexOf(resumeStem(stem, today)) + "\""),
+        const std::string gameStem = c.gameStem.empty() ? stem : c.gameStem;
+        EXPECT_NE(files.files.at(path("emulator/launch.json")).find("\"stem\": \"" + hexOf(resumeStem(gameStem, today)) + "\""),
                   std::string::npos);
         EXPECT_EQ(form->runningLine.caption(), c.status);
         form->emulatorEnded({launcher.nextPid - 1});
@@ -440,6 +457,45 @@ TEST_F(SaveStateTest, AStateThatDoesNotLoadIsSaidOnceAndTheGameRunsAfresh)
                                        "state is kept aside as " + keptAsideName(state) +
                                        ".oms in /states. openMSX: Cannot load state, bad file format"});
     EXPECT_EQ(form->runningLine.caption(), "Running: ZANAC.ROM (Not resumed: its state could not be loaded)");
+}
+
+TEST_F(SaveStateTest, OpenMsxsWarningAboutALoadedStateReachesThePlayer)
+{
+    const std::string changed = "The content of the disk image /GAMES/QUEST.DSK has changed since the time this "
+                                "savestate was created. This might result in emulation problems.";
+    started();
+    form->dropFile(DropTarget::Slot1, "/GAMES/ZANAC.ROM");
+    const std::string state = zanacResumeStem() + "-1796825100";
+    struct Case {
+        const char* what;
+        std::function<void()> act; ///< a state loads, and openMSX warns
+    };
+    const Case cases[] = {
+        {"loaded from the menu",
+         [&] {
+             launchZanac();
+             emulator.waiting.clear(); // whether it resumed is not asked here
+             form->loadStates[0].click();
+             EventGate(dialogs).run([&] { emulator.answer(EmulatorReply{Result::Ok, stem + "-1796825100", changed + "\n"}); });
+         }},
+        {"resumed at the start",
+         [&] {
+             files.addFile(path("emulator/bridge.log"), "Starting: /usr/bin/openmsx\nwarning: Couldn't activate renderer "
+                                                        "SDLGL-PP\nwarning: " + changed + "\n");
+             launchZanac();
+             answer(Result::Ok, "ok");
+         }},
+    };
+    files.addFile("/states/" + state + ".oms");
+    files.addFile("/states/" + stem + "-1796825100.oms");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(dialogs.errors(), std::vector<std::string>{"openMSX: " + changed});
+        form->emulatorEnded({4001});
+        launcher.nextPid = 4001;
+        emulator.waiting.clear();
+    }
 }
 
 TEST(SaveStateNames, OnlyOurStatesOfTheGameAreListedNewestFirst)

@@ -127,6 +127,9 @@ TEST_F(OpenMsxControlTest, ReadsTheReplyPastLogAndUpdateMessagesAndSaysWhyThereI
         {{"<openmsx-output>\n<reply result=\"nok\">invalid command name &quot;diska&quot;&#x0a;</reply>\n"},
          {Result::Refused, "invalid command name \"diska\"\n"}},
         {{"<openmsx-output>\n<reply result=\"ok\"></reply>\n</openmsx-output>\n"}, {Result::Ok, ""}},
+        {{"<openmsx-output>\n<log level=\"warning\">The disk &amp; its state</log>\n<log level=\"info\">x</log>\n",
+          "<reply result=\"ok\">fern-1</reply>\n"},
+         {Result::Ok, "fern-1", "The disk & its state\n"}},
         {{"<openmsx-output>\n<reply result=\"ok\">half"},
          {Result::NoAnswer, "it closed the connection before it answered"}},
         {{}, {Result::NoAnswer, "it closed the connection before it answered"}},
@@ -143,6 +146,7 @@ TEST_F(OpenMsxControlTest, ReadsTheReplyPastLogAndUpdateMessagesAndSaysWhyThereI
         }
         EXPECT_EQ(received, "<openmsx-control>\n<command>set pause on &amp; &lt;x&gt;</command>\n") << number;
         EXPECT_EQ(reply.result, c.expected.result) << number;
+        EXPECT_EQ(reply.warnings, c.expected.warnings) << number;
         // Compared whole, shown only in part: one answer is a megabyte.
         EXPECT_TRUE(reply.text == c.expected.text) << number << ": " << reply.text.size() << " bytes, " << reply.text.substr(0, 80);
     }
@@ -178,6 +182,32 @@ TEST_F(OpenMsxControlTest, AServerThatNeverAnswersEndsAtTheTimeOutWhileTheCaller
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->result, Result::NoAnswer);
     EXPECT_EQ(reply->text, "no answer within 300 ms");
+}
+
+TEST_F(OpenMsxControlTest, ReadingWithinALimitWaitsNoLongerThanItForASlowFolder)
+{
+    // A game file as a worker reads it: the SHA1 of "abc", what openMSX loads of a plain file.
+    const fs::path game = dir / "GAME.ROM";
+    std::FILE* file = std::fopen(game.c_str(), "wb");
+    std::fputs("abc", file);
+    std::fclose(file);
+    OpenMsxControl control([](std::function<void()>) {});
+    struct Case { std::chrono::milliseconds takes; bool inTime; };
+    for (const Case c : {Case{0ms, true}, Case{2s, false}}) {
+        std::optional<std::string> sha1;
+        const auto before = std::chrono::steady_clock::now();
+        const bool read = control.readWithin(
+            [&sha1, path = game.string(), c](const WorkerFiles& files) -> std::function<void()> {
+                std::this_thread::sleep_for(c.takes);
+                auto found = files.gameSha1(path);
+                return [&sha1, found] { sha1 = found; };
+            },
+            300ms);
+        const auto waited = std::chrono::steady_clock::now() - before;
+        EXPECT_EQ(read, c.inTime);
+        EXPECT_LT(waited, 1s) << "the window waits only up to the limit";
+        EXPECT_EQ(sha1, c.inTime ? std::optional<std::string>("a9993e364706816aba3e25717850c26c9cd0d89d") : std::nullopt);
+    }
 }
 
 TEST_F(OpenMsxControlTest, TheScreenshotIsReadWithinThePictureLimitAndItsFolderAlwaysGoes)

@@ -1,6 +1,9 @@
 #include "platform/native/openmsx_control.h"
 
 #include "core/tcl_word.h"
+#include "library/game_file.h"
+#include "platform/native/file_hash.h"
+#include "platform/std_file_system.h"
 #include "platform/picture_loader.h"
 #include "platform/regular_file.h"
 
@@ -8,9 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -26,6 +31,16 @@ namespace fern {
 
 struct OpenMsxControl::Alive {
     std::atomic<bool> alive{true};
+};
+
+struct OpenMsxControl::Reader {
+    StdFileSystem files;
+    WorkerFiles access{files, [](const std::string& path) -> std::optional<std::string> {
+                           const auto file = library::loadGameFile(path, library::kMaxGameFileBytes);
+                           if (file.verdict == library::GameFile::Verdict::Unreadable)
+                               return std::nullopt;
+                           return hashBytes(file.payload, QCryptographicHash::Sha1);
+                       }};
 };
 
 namespace {
@@ -117,6 +132,21 @@ std::optional<EmulatorReply> replyIn(const std::string& received, bool cut = fal
     return EmulatorReply{result, unescaped(std::string_view(received).substr(tagEnd + 1, end - tagEnd - 1))};
 }
 
+// The text of each warning openMSX logged in `received`, one a line.
+std::string warningsIn(const std::string& received)
+{
+    static constexpr std::string_view Open = "<log level=\"warning\">";
+    std::string warnings;
+    for (auto at = received.find(Open); at != std::string::npos; at = received.find(Open, at)) {
+        at += Open.size();
+        const auto close = received.find("</log>", at);
+        if (close == std::string::npos)
+            break;
+        warnings += unescaped(std::string_view(received).substr(at, close - at)) + "\n";
+    }
+    return warnings;
+}
+
 class Connection {
 public:
     Connection() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
@@ -205,8 +235,10 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
     std::string received;
     char buffer[4096];
     for (;;) {
-        if (auto reply = replyIn(received))
+        if (auto reply = replyIn(received)) {
+            reply->warnings = warningsIn(received.substr(0, received.find("<reply")));
             return *reply;
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return noAnswer("no answer within " + seconds(timeout));
@@ -242,7 +274,8 @@ std::string openMsxSocketFolder()
 }
 
 OpenMsxControl::OpenMsxControl(Post post, std::chrono::milliseconds timeout)
-    : m_post(std::move(post)), m_timeout(timeout), m_alive(std::make_shared<Alive>())
+    : m_post(std::move(post)), m_timeout(timeout), m_alive(std::make_shared<Alive>()),
+      m_reader(std::make_shared<const Reader>())
 {
 }
 
@@ -309,6 +342,47 @@ void OpenMsxControl::runAside(std::function<EmulatorReply()> work, Done done)
     } catch (const std::system_error& error) {
         m_post([answer, why = std::string(error.what())] { (*answer)(noAnswer("no thread to ask it on (" + why + ")")); });
     }
+}
+
+void OpenMsxControl::readAside(AsideWork work)
+{
+    try {
+        std::thread([work = std::move(work), reader = m_reader, post = m_post, alive = m_alive] {
+            auto then = work(reader->access);
+            if (alive->alive && then)
+                post(std::move(then));
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to read on: the window goes on without what it would have read.
+    }
+}
+
+bool OpenMsxControl::readWithin(AsideWork work, std::chrono::milliseconds limit)
+{
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<std::function<void()>> then;
+    };
+    const auto handover = std::make_shared<Handover>();
+    try {
+        std::thread([work = std::move(work), reader = m_reader, handover] {
+            auto then = work(reader->access);
+            const std::lock_guard lock(handover->mutex);
+            handover->then = std::move(then);
+            handover->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    std::unique_lock lock(handover->mutex);
+    if (!handover->done.wait_for(lock, limit, [&] { return handover->then.has_value(); }))
+        return false;
+    auto then = std::move(*handover->then);
+    lock.unlock();
+    if (then)
+        then();
+    return true;
 }
 
 } // namespace fern

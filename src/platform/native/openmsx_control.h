@@ -34,6 +34,8 @@ public:
     void send(const std::string& socket, const std::string& command, Done done) override;
     void takeScreenshot(const std::string& socket, Done done) override;
     std::string stateFolder() const override { return openMsxStateFolder(); }
+    void readAside(AsideWork work) override;
+    bool readWithin(AsideWork work, std::chrono::milliseconds limit) override;
 
 private:
     /// Runs `work` on a thread of its own and posts `done` with its answer, unless this object
@@ -44,6 +46,9 @@ private:
     std::chrono::milliseconds m_timeout;
     struct Alive;
     std::shared_ptr<Alive> m_alive;
+    /// What the workers read with, kept by each of them: one may outlive this object.
+    struct Reader;
+    std::shared_ptr<const Reader> m_reader;
 };
 
 } // namespace fern
