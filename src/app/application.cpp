@@ -283,7 +283,9 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
     QTimer::singleShot(ParseDatabaseAfterMs, &mainView, [&software] { software.parseAhead(); });
     // The library never holds the start-up up: its file is opened and its folders scanned on a
     // thread of its own once the window is up.
-    afterFirstPaint(mainView, OpenLibraryAfterPaintMs, [&library, &paths, &files, &libraryArgument, &software] {
+    afterFirstPaint(mainView, OpenLibraryAfterPaintMs, [&library, &played, &paths, &files, &libraryArgument, &software] {
+        // The "&Games" menu's last games come from the same file, read as late.
+        played.offerRecent();
         // The scan's thread then only reads the parsed database, as the window's thread does; the
         // parse began well before and is done or nearly so.
         software.state();

@@ -13,6 +13,10 @@ HistoryRecorder::HistoryRecorder(std::string path, Sha1 sha1, Tell tell, Recent 
     : m_path(std::move(path)), m_sha1(std::move(sha1)), m_tell(std::move(tell)), m_recent(std::move(recent)),
       m_now(std::move(now)), m_thread([this] { run(); })
 {
+}
+
+void HistoryRecorder::offerRecent()
+{
     if (m_recent)
         post([this] { tellRecent(); });
 }

@@ -25,7 +25,8 @@ public:
     using Recent = std::function<void(std::vector<RecentGame> games)>;
 
     /// `path`: the library's file; `sha1` hashes what openMSX loads of a medium; `recent` gets the
-    /// ten games launched last, from the recorder's thread, at the start and after each change;
+    /// ten games launched last, from the recorder's thread, once asked (`offerRecent`) and after
+    /// each change;
     /// `now` gives the wall clock in seconds since the epoch.
     HistoryRecorder(std::string path, Sha1 sha1, Tell tell, Recent recent = {}, Clock now = wallClock);
     /// Writes what is queued, then stops.
@@ -39,6 +40,9 @@ public:
     /// Runs `read` with the history on the recorder's thread (null while it cannot be opened), for
     /// the views that show it.
     void withHistory(std::function<void(PlayHistory*)> read);
+    /// Gives `recent` the games launched last: called once the window is painted, since opening
+    /// the library's file costs the start-up's processor time.
+    void offerRecent();
     /// Waits until every call made before it has been written.
     void flush();
 
