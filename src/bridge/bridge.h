@@ -25,10 +25,11 @@ public:
     /// log holds them: SaidPrefix, then the status line's part, ". " and more.
     virtual std::vector<std::string> said() const { return {}; }
     /// Throws Failure, with the reason in the player's words, when the emulator is missing or
-    /// refuses the command line.
+    /// refuses the command line. An emulator whose own check is slow may leave the refusal to run().
     virtual void check() = 0;
     /// Runs the emulator: returns its exit status, or never when it takes this process's place.
-    /// Throws Failure when it cannot be started.
+    /// Throws Failure when it cannot be started, or, in a process of its own beside the emulator,
+    /// when the emulator refused the command line and ended.
     virtual int run() = 0;
 };
 

@@ -12,13 +12,11 @@
 #include "bridge/openmsx_backend.h"
 #include "platform/native/executable_directory.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QMessageBox>
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -32,19 +30,22 @@ bool canShowWindow()
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-void showWindow(int argc, char** argv, const std::string& text)
+// Shows a window through the module beside the bridge (`failure`: the reason a game cannot start;
+// else the notes of one that starts, said before it starts so that the window does not hide behind
+// the emulator's). Without the module the text is on stderr and in the log all the same.
+void showWindow(int argc, char** argv, bool failure, const std::string& text)
 {
-    QApplication application(argc, argv);
-    QMessageBox::critical(nullptr, "FERN: the game cannot start", QFile::decodeName(QByteArray::fromStdString(text)));
-}
-
-// What the player should know although the game starts (a disk left out): said before it starts,
-// so the window does not hide behind the emulator's.
-void showNotes(int argc, char** argv, const std::string& text)
-{
-    QApplication application(argc, argv);
-    QMessageBox::information(nullptr, "FERN: the game starts without its disk",
-                             QFile::decodeName(QByteArray::fromStdString(text)));
+    const std::string module = fern::executableDirectory() + "fern-bridge-window.so";
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Show = void (*)(int, char**, bool, const char*);
+    const auto show = handle ? reinterpret_cast<Show>(::dlsym(handle, "fernBridgeWindow")) : nullptr;
+    if (!show) {
+        const char* error = ::dlerror();
+        std::cerr << "No window can be shown: " << (error ? error : module + " cannot be opened") << "\n";
+        return;
+    }
+    // Qt stays loaded: the process ends soon after.
+    show(argc, argv, failure, text.c_str());
 }
 
 // Every way the bridge fails ends here: said on stderr, logged (but for a dry run), shown in a
@@ -56,7 +57,7 @@ int failed(const fern::bridge::Bridge& bridge, bool dryRun, int argc, char** arg
         return 1;
     bridge.log("Failed: " + reason);
     if (canShowWindow())
-        showWindow(argc, argv, reason);
+        showWindow(argc, argv, true, reason);
     return 1;
 }
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
     }
     fern::bridge::Bridge bridge(folder, [&](const std::string& notes) {
         if (canShowWindow())
-            showNotes(argc, argv, notes);
+            showWindow(argc, argv, false, notes);
     });
     const bool dryRun = !arguments.empty() && arguments.front() == "--dry-run";
     try {

@@ -19,11 +19,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fern::bridge {
@@ -131,6 +136,35 @@ std::string takeDriveMachine(const OptionLine& line, Machines& machines, const F
            machine->generation + " with a drive that can run here" + (machine->ownFolder ? ", one of your own machines" : "") + ".";
 }
 
+// Where the bridge goes on after openMSX's start: in openMSX itself, in the checker beside it, or
+// alone, checking first when no checker could be made.
+enum class Side { OpenMsx, Checker, Alone };
+
+// Forks the checker as a grandchild, so that openMSX in our place never has a child of ours to
+// reap; the middle process ends at once.
+Side forkChecker()
+{
+    const pid_t middle = ::fork();
+    if (middle < 0)
+        return Side::Alone;
+    if (middle == 0) {
+        const pid_t checker = ::fork();
+        if (checker != 0)
+            ::_exit(checker < 0 ? 1 : 0);
+        return Side::Checker;
+    }
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Side::OpenMsx : Side::Alone;
+}
+
+// openMSX refuses a configuration within its first second; a game still running this long after
+// a refused check runs despite it.
+constexpr int RefusedEndWaitMs = 10000;
+// On a busy machine the check gives way to openMSX's own start, which the player waits for.
+constexpr int CheckerNiceness = 10;
+
 // An empty openMSX settings file in the temporary folder, removed with this object.
 class ScratchSettings {
 public:
@@ -204,16 +238,28 @@ void OpenMsxBackend::translate()
                     return true;
             return false;
         },
-        [](const std::string& machine) {
+        [folder = m_bridge.folder()](const std::string& machine) {
             // openMSX looks for a ROM by its checksum in the player's system ROMs: asking it is the
             // one sure way. Any other refusal is the check's to report.
             const auto openmsx = findProgram("openmsx");
             if (!openmsx)
                 return false;
+            // The answer is kept with the machines' until the system ROMs or openMSX change: the
+            // question costs as long as openMSX's start.
+            const std::string answersFile = folder + machines::AnswersFileName;
+            const std::string fingerprint = machines::currentFingerprint(*openmsx);
+            if (const auto kept = machines::readAnswers(answersFile, fingerprint))
+                if (const auto answer = kept->answers.find(machines::FmPacAnswerName); answer != kept->answers.end())
+                    return answer->second.canRun;
             const ScratchSettings settings;
             const Finished probe = runCollecting(
                 *openmsx, {"-setting", settings.path(), "-testconfig", "-machine", machine, "-ext", "fmpac"});
-            return probe.status == 0 || fatalLines(probe.output).find("\"fmpac\" extension") == std::string::npos;
+            const bool missing = probe.status != 0 && fatalLines(probe.output).find("\"fmpac\" extension") != std::string::npos;
+            // A machine that fails first says nothing of the FM-PAC: that answer is not kept.
+            if (probe.status == 0 || missing)
+                machines::keepAnswers(answersFile, fingerprint,
+                                      {{machines::FmPacAnswerName, {!missing, missing ? machines::reasonOf(probe.output) : ""}}});
+            return !missing;
         }};
     m_machineNote = takeDriveMachine(line, machines, files, m_bridge.folder());
     m_launch = bridge::translate(line, machines, files, mappers);
@@ -286,6 +332,10 @@ void OpenMsxBackend::check()
     if (!m_openmsx)
         throw Failure("openMSX, the MSX emulator that runs the games here, is not installed. "
                       "Install it with the free C-BIOS machines: sudo apt-get install openmsx cbios");
+}
+
+std::optional<std::string> OpenMsxBackend::refusal() const
+{
     const Finished check = [&] {
         // A check saves openMSX's settings on its way out whatever it is told: it gets a settings
         // file of its own, so the player's stays as it is.
@@ -294,17 +344,38 @@ void OpenMsxBackend::check()
         arguments.insert(arguments.end(), m_launch.configuration.begin(), m_launch.configuration.end());
         return runCollecting(*m_openmsx, arguments);
     }();
-    if (check.status != 0) {
-        const std::string fatal = fatalLines(check.output);
-        throw Failure("openMSX refuses to start this game on the machine " + m_launch.machine + ":\n" + fatal +
-                      hintFor(fatal, m_launch.machine));
+    if (check.status == 0)
+        return std::nullopt;
+    const std::string fatal = fatalLines(check.output);
+    return "openMSX refuses to start this game on the machine " + m_launch.machine + ":\n" + fatal +
+           hintFor(fatal, m_launch.machine);
+}
+
+int OpenMsxBackend::checkBeside(int openmsx) const
+{
+    ::setpriority(PRIO_PROCESS, 0, CheckerNiceness);
+    const auto refused = refusal();
+    if (!refused) {
+        writeResumeFiles();
+        return 0;
     }
+    // A game that runs is never called one that cannot start: the failure is said once openMSX
+    // has ended as its check foretold.
+    pollfd end{openmsx, POLLIN, 0};
+    int ready = 0;
+    while ((ready = ::poll(&end, 1, RefusedEndWaitMs)) < 0 && errno == EINTR) {
+    }
+    if (ready == 0) {
+        std::ofstream(m_bridge.logPath(), std::ios::binary | std::ios::app)
+            << "Note: openMSX runs although its check refused this game: " << *refused << "\n";
+        return 0;
+    }
+    throw Failure(*refused);
 }
 
 int OpenMsxBackend::run()
 {
     const auto arguments = m_launch.arguments();
-    writeResumeFiles();
     std::string text = "Starting: " + commandText(*m_openmsx, arguments);
     for (const auto& note : m_launch.notes)
         text += "\nNote: " + note;
@@ -312,9 +383,26 @@ int OpenMsxBackend::run()
         text += "\n" + line;
     m_bridge.log(text);
     std::cerr << text << "\n";
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    // openMSX's check of the configuration takes about as long as openMSX's own start, so it runs
+    // beside openMSX in a process of its own instead of before it; that process tells a refusal
+    // and writes the resume's files once the game is known to start.
+    // (Debian 12's <sys/pidfd.h> lacks C++ linkage: the system call itself.)
+    const int self = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
+    const Side side = self < 0 ? Side::Alone : forkChecker();
+    if (side == Side::Checker)
+        return checkBeside(self);
+    if (self >= 0)
+        ::close(self);
+    if (side == Side::Alone) {
+        if (const auto refused = refusal())
+            throw Failure(*refused);
+        writeResumeFiles();
+    }
     // What openMSX prints (its MIDI sequencer's complaints on every start, among others) goes to
     // the log after our line, not to the player's terminal.
-    std::cout.flush();
     const int log = ::open(m_bridge.logPath().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     const int terminal[2] = {::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0), ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)};
     if (log >= 0) {

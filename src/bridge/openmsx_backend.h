@@ -10,9 +10,9 @@
 
 namespace fern::bridge {
 
-/// openMSX with the option file's game and settings: the machine from the machine file, the
-/// configuration checked with `openmsx -testconfig`, then openMSX in this process's place, in the
-/// present working directory.
+/// openMSX with the option file's game and settings: the machine from the machine file, then
+/// openMSX in this process's place, in the present working directory, while a process beside it
+/// checks the configuration with `openmsx -testconfig` and tells the player when openMSX refuses it.
 class OpenMsxBackend final : public Backend {
 public:
     OpenMsxBackend(const Bridge& bridge, std::string optionFile);
@@ -30,6 +30,11 @@ private:
     void addResume(const LaunchFacts::Resume& resume);
     /// The resume's line and game files beside the states, when the game really starts.
     void writeResumeFiles() const;
+    /// Why openMSX refuses the configuration, in the player's words; nothing when it accepts it.
+    std::optional<std::string> refusal() const;
+    /// The checker's part beside openMSX, whose pidfd is `openmsx`: returns when openMSX accepts
+    /// the configuration (or runs all the same), throws Failure once a refused openMSX has ended.
+    int checkBeside(int openmsx) const;
 
     const Bridge& m_bridge;
     std::string m_optionFile;

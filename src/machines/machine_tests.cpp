@@ -244,8 +244,9 @@ bool keepAnswers(const std::string& path, const std::string& fingerprint, const 
     for (const auto& [name, answer] : answers)
         kept.answers[name] = answer;
     std::string text = "# Whether openMSX can run each machine here (openmsx -machine NAME -testconfig), asked by\n"
-                       "# FERN's Machines window and its bridge. Kept while the system ROM folders, the machine\n"
-                       "# folders and openMSX stay as they were (their digest below); asked again when they change.\n"
+                       "# FERN's Machines window and its bridge, and whether it finds the FM-PAC's ROM (ext/fmpac).\n"
+                       "# Kept while the system ROM folders, the machine folders and openMSX stay as they were\n"
+                       "# (their digest below); asked again when they change.\n"
                        "roms " + fingerprint + "\n";
     for (const auto& [name, answer] : kept.answers)
         text += (answer.canRun ? "yes\t" : "no\t") + oneLine(name) + (answer.canRun ? "" : "\t" + oneLine(answer.reason)) + "\n";

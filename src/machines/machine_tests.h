@@ -29,6 +29,9 @@ struct KeptAnswers {
 
 /// The answers file's name in the emulator folder.
 inline constexpr const char* AnswersFileName = "machines-tested.txt";
+/// The answer, in the same file, to whether openMSX finds the FM-PAC's ROM: a name with a '/',
+/// which no machine file's can have.
+inline constexpr const char* FmPacAnswerName = "ext/fmpac";
 
 /// A digest of the names, sizes and times of the files under the system ROM folders, the machine
 /// folders and of the openMSX program `program`: the kept answers hold while it stays the same.

@@ -32,7 +32,9 @@
 #include <sstream>
 #include <thread>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,30 +77,42 @@ protected:
     }
     ~Bridge() override { fs::remove_all(root); }
 
-    // Runs the bridge in the games folder with `arguments`; `path` replaces $PATH when given.
+    // Runs the bridge in the games folder with `arguments`, `path` replacing $PATH when given, and
+    // waits for it and for every process it leaves behind (its checker beside openMSX): a process
+    // in between adopts them and ends with the bridge's status after the last has ended.
     Outcome bridge(const std::vector<std::string>& arguments, const char* path = nullptr)
     {
         const fs::path out = root / "stdout";
         const std::string program = (app / "emulator" / "fern-bridge").string();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(file, STDOUT_FILENO);
-            if (::chdir(games.c_str()) != 0)
+        const pid_t reaper = ::fork();
+        if (reaper == 0) {
+            ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(file, STDOUT_FILENO);
+                if (::chdir(games.c_str()) != 0)
+                    ::_exit(127);
+                if (path)
+                    ::setenv("PATH", path, 1);
+                ::setenv("OPENMSX_HOME", (root / "openmsx home").c_str(), 1);
+                std::vector<char*> argv{const_cast<char*>(program.c_str())};
+                for (const auto& argument : arguments)
+                    argv.push_back(const_cast<char*>(argument.c_str()));
+                argv.push_back(nullptr);
+                ::execv(program.c_str(), argv.data());
                 ::_exit(127);
-            if (path)
-                ::setenv("PATH", path, 1);
-            ::setenv("OPENMSX_HOME", (root / "openmsx home").c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const auto& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
+            }
+            int wait = 0;
+            ::waitpid(pid, &wait, 0);
+            while (::wait(nullptr) > 0 || errno == EINTR) {
+            }
+            ::_exit(WIFEXITED(wait) ? WEXITSTATUS(wait) : 255);
         }
         int wait = 0;
-        ::waitpid(pid, &wait, 0);
-        return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, slurp(out)};
+        ::waitpid(reaper, &wait, 0);
+        const int status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+        return {status == 255 ? -1 : status, slurp(out)};
     }
 
     std::string fill(const std::string& text) const { return filled(text, app.string() + "/", games.string() + "/"); }
@@ -590,6 +604,51 @@ TEST_F(Bridge, OpenMsxStartsACartridgeWithMemoryAndSccBehindTheExpanderAndTakesE
     EXPECT_NE(log.find("\nSaid: FM-PAC left out: openMSX has no FM-PAC ROM. "), std::string::npos) << log;
 }
 
+TEST_F(Bridge, OpenMsxStartsWithoutWaitingForItsCheck)
+{
+    // An openMSX whose check takes a second: the game must have started long before it ends.
+    const fs::path trace = root / "trace";
+    write(root / "bin" / "openmsx", "#!/bin/sh\ncase \" $* \" in *\" -testconfig \"*) sleep 1; echo checked >>'" +
+                                        trace.string() + "'; exit 0;; esac\necho started >>'" + trace.string() + "'\n");
+    fs::permissions(root / "bin" / "openmsx", fs::perms(0755));
+    const std::string path = (root / "bin").string() + ":" + std::getenv("PATH");
+    const Outcome outcome =
+        bridge({optionFile("-diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0 -tape msx.cas")}, path.c_str());
+    EXPECT_EQ(outcome.status, 0) << slurp(app / "emulator" / "bridge.log");
+    EXPECT_EQ(slurp(trace), "started\nchecked\n");
+}
+
+TEST_F(Bridge, WhetherOpenMsxHasTheFmPacRomIsAskedOnceUntilTheSystemRomsChange)
+{
+    // openMSX's answers, one per run: the FM-PAC's ROM missing, or the machine failing first.
+    const fs::path asked = root / "asked", answer = root / "answer";
+    write(root / "bin" / "openmsx", "#!/bin/sh\necho asked >>'" + asked.string() + "'\ncat '" + answer.string() +
+                                        "'\nexit 1\n");
+    fs::permissions(root / "bin" / "openmsx", fs::perms(0755));
+    const std::string path = (root / "bin").string() + ":" + std::getenv("PATH");
+    const std::string line = optionFile("-diska {A}disks/drivea.dsk -diskb {A}disks/driveb.dsk -rom 0,0 -fmpac 1 "
+                                        "-tape msx.cas");
+    const std::string noRom = "Fatal error: Error in \"fmpac\" extension: Couldn't find ROM file for \"FMPAC\"\n";
+    const std::string machineFails = "Fatal error: Error in \"C-BIOS_MSX2\" machine: no ROM\n";
+    struct Step { const char* name; std::string answer; bool romAdded; int askedSoFar; };
+    const Step steps[] = {
+        {"the first launch asks", noRom, false, 1},
+        {"the next takes the kept answer", noRom, false, 1},
+        {"a system ROM added asks again", noRom, true, 2},
+        {"and is kept again", noRom, false, 2},
+        {"a machine that fails first says nothing of the FM-PAC", machineFails, true, 3},
+        {"so it is asked again", machineFails, false, 4},
+    };
+    for (const Step& step : steps) {
+        write(answer, step.answer);
+        if (step.romAdded)
+            write(root / "openmsx home" / "share" / "systemroms" / (std::string(step.name) + ".rom"), "a ROM");
+        bridge({"--dry-run", line}, path.c_str());
+        const std::string said = slurp(asked);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), step.askedSoFar) << step.name;
+    }
+}
+
 TEST_F(Bridge, TheLauncherRunsADosProgramThroughDosBoxOnLinksToThePlayersFiles)
 {
     // The DOS program needs no executable bit: it never runs on Linux itself.
@@ -635,6 +694,26 @@ private:
     std::vector<std::string>& m_calls;
     std::vector<std::string> m_notes;
 };
+
+// Qt's widgets cost a launch 10 ms of loading libraries: the bridge loads them only to show a
+// window, from the module beside it.
+TEST(BridgeWindows, ComeFromAModuleBesideTheBridgeSoThatALaunchLoadsNoWidgets)
+{
+    FILE* pipe = ::popen(("readelf -d '" + std::string(FERN_BRIDGE) + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string needed;
+    for (char buffer[4096]; std::fgets(buffer, sizeof buffer, pipe);)
+        needed += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << "readelf, from binutils, is needed";
+    EXPECT_NE(needed.find("libQt6Core"), std::string::npos) << needed;
+    EXPECT_EQ(needed.find("libQt6Widgets"), std::string::npos) << needed;
+    EXPECT_EQ(needed.find("libQt6Gui"), std::string::npos) << needed;
+
+    const std::string module = (fs::path(FERN_BRIDGE).parent_path() / "fern-bridge-window.so").string();
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << ::dlerror();
+    EXPECT_NE(::dlsym(handle, "fernBridgeWindow"), nullptr);
+}
 
 TEST(BridgeSteps, ALaunchsNotesAreToldOnceBetweenTheCheckAndTheRun)
 {

@@ -36,6 +36,7 @@ done
 
 # The bridge is a program: it lives in libexec, and the template under share holds none.
 "$prefix/libexec/fern/fern-bridge" --version | grep -q '^fern-bridge ' || fail "no bridge in libexec/fern"
+[ -f "$prefix/libexec/fern/fern-bridge-window.so" ] || fail "no window module beside the bridge in libexec/fern"
 if find "$share/fern" -type f -exec file -b {} + | grep -q '^ELF'; then fail "a program in share/fern"; fi
 
 export HOME=$work/home
