@@ -10,6 +10,7 @@
 #include "bridge/dosbox_backend.h"
 #include "bridge/openmsx_arguments.h"
 #include "bridge/openmsx_backend.h"
+#include "core/text.h"
 #include "platform/native/executable_directory.h"
 
 #include <cstdlib>
@@ -44,8 +45,8 @@ void showWindow(int argc, char** argv, bool failure, const std::string& text)
         std::cerr << "No window can be shown: " << (error ? error : module + " cannot be opened") << "\n";
         return;
     }
-    // Qt stays loaded: the process ends soon after.
-    show(argc, argv, failure, text.c_str());
+    // Qt stays loaded: the process ends soon after. The text holds paths, as bytes.
+    show(argc, argv, failure, fern::displayUtf8(text).c_str());
 }
 
 // Every way the bridge fails ends here: said on stderr, logged (but for a dry run), shown in a

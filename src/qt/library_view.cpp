@@ -42,9 +42,8 @@ const char* const ColumnTitles[library::kLibraryColumns] = {"Cover", "Title", "C
 
 QString text(std::string_view bytes)
 {
-    // A title read from a file name is the name's bytes; one from a database is UTF-8: both are
-    // the file system's encoding here.
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // A title read from a file name is the name's bytes; one from a database is UTF-8.
+    return toQt(bytes);
 }
 
 QString titleText(const LibraryRow& game)

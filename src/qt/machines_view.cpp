@@ -1,5 +1,6 @@
 #include "qt/machines_view.h"
 
+#include "gui/bytes.h"
 #include "machines/machine_choice.h"
 #include "machines/openmsx_places.h"
 #include "machines/system_roms.h"
@@ -34,7 +35,7 @@ enum Column { Name, Maker, Model, Year, Keyboard, Drive, CanRun, Columns };
 
 QString shown(const std::string& bytes)
 {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return toQt(bytes);
 }
 
 QString canRunText(const machines::Answer* answer, bool testing)

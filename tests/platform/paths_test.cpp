@@ -1,4 +1,5 @@
 #include "core/paths.h"
+#include "core/text.h"
 #include "fakes.h"
 #include "platform/std_file_system.h"
 
@@ -25,6 +26,23 @@ TEST(Paths, NamesAndExtensions)
     EXPECT_EQ(extensionOf("README"), "");
     EXPECT_EQ(withoutExtension("a.b.dsk"), "a.b");
     EXPECT_EQ(withoutExtension("README"), "README");
+}
+
+TEST(Paths, ANameShowsWithItsOwnLettersInUtf8OrTheOldLatin1)
+{
+    const struct {
+        std::string bytes, shown;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE.rom", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE.rom"},
+        {"Caf\xE9 \xDC.rom", "Caf\xC3\xA9 \xC3\x9C.rom"},
+        {"It\x92s \x80 \x81", "It\xE2\x80\x99s \xE2\x82\xAC \xEF\xBF\xBD"}, // Windows' own, one it lacks
+        {"\xC3", "\xC3\x83"},                                    // a character cut at the end
+        {"\xC0\xAF \xED\xA0\x80", "\xC3\x80\xC2\xAF \xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // overlong; a surrogate
+        {"\xF4\x90\x80\x80", "\xC3\xB4\xEF\xBF\xBD\xE2\x82\xAC\xE2\x82\xAC"},       // past U+10FFFF
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(displayUtf8(c.bytes), c.shown) << c.bytes;
 }
 
 TEST(Paths, ArgumentsAreMadeAbsolute)
