@@ -64,7 +64,7 @@ std::string hintFor(const std::string& fatal, const std::string& machine)
     if (fatal.find("Couldn't find ROM file") != std::string::npos)
         return isCBios(machine) ? "The C-BIOS machines come with Debian's cbios package: sudo apt-get install cbios"
                                 : "The machine " + machine +
-                                      " needs the system ROMs of the real machine in ~/.openMSX/share/systemroms; "
+                                      " needs the system ROMs of the real machine in " + machines::shownSystemRoms() + "; "
                                       "or choose another machine in the launcher's Emulator > Machines window.";
     if (fatal.find("machine") != std::string::npos && fatal.find("not found") != std::string::npos)
         return "openMSX has no machine " + machine +
@@ -355,13 +355,16 @@ int OpenMsxBackend::checkBeside(int openmsx) const
 {
     ::setpriority(PRIO_PROCESS, 0, CheckerNiceness);
     const auto refused = refusal();
+    pollfd end{openmsx, POLLIN, 0};
     if (!refused) {
-        writeResumeFiles();
+        // A game that ended before its check did saved no state: there is nothing to resume, and
+        // whoever ended it may be clearing its folders.
+        if (::poll(&end, 1, 0) == 0)
+            writeResumeFiles();
         return 0;
     }
     // A game that runs is never called one that cannot start: the failure is said once openMSX
     // has ended as its check foretold.
-    pollfd end{openmsx, POLLIN, 0};
     int ready = 0;
     while ((ready = ::poll(&end, 1, RefusedEndWaitMs)) < 0 && errno == EINTR) {
     }

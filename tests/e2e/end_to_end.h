@@ -64,7 +64,7 @@ protected:
     ~EndToEnd() override
     {
         fs::current_path(fs::temp_directory_path());
-        fs::remove_all(root);
+        removeTree(root);
     }
 
     int run(const std::function<void(TForm1&, QMainWindow&)>& player, std::vector<std::string> arguments = {})

@@ -69,8 +69,8 @@ protected:
         for (const auto& [name, value] : saved)
             ::setenv(name.c_str(), value.c_str(), 1);
         fs::current_path(fs::temp_directory_path());
-        fs::remove_all(root);
-        fs::remove_all(temporary);
+        removeTree(root);
+        removeTree(temporary);
     }
 
     /// A test that failed half-way leaves its game running: the processes that run our scratch

@@ -25,6 +25,19 @@ inline std::filesystem::path scratchFolder(const std::string& what, const std::s
     return folder;
 }
 
+/// Removes the tree at `path`, again while another process (an emulator's last writes, the
+/// bridge's checker) is still adding to it, for up to five seconds.
+inline void removeTree(const std::filesystem::path& path)
+{
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        if (!error)
+            return;
+        ::usleep(20000);
+    }
+}
+
 /// A file's bytes; empty when it cannot be read.
 inline std::string slurp(const std::filesystem::path& path)
 {
