@@ -46,16 +46,22 @@ using test::SavedVariable;
 class FakeServer {
 public:
     /// `onCommand` is given the command received before the server answers.
+    /// `listenAfter`: the socket is there at once, but listened on only after that long.
     FakeServer(const fs::path& path, std::vector<std::string> pieces, bool holdOpen = false,
-               std::function<void(const std::string&)> onCommand = {})
+               std::function<void(const std::string&)> onCommand = {}, std::chrono::milliseconds listenAfter = {})
     {
         m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-        ::listen(m_listener, 1);
-        m_thread = std::thread([this, pieces = std::move(pieces), holdOpen, onCommand = std::move(onCommand)] {
+        if (listenAfter == std::chrono::milliseconds{})
+            ::listen(m_listener, 1);
+        m_thread = std::thread([this, pieces = std::move(pieces), holdOpen, onCommand = std::move(onCommand), listenAfter] {
+            if (listenAfter != std::chrono::milliseconds{}) {
+                std::this_thread::sleep_for(listenAfter);
+                ::listen(m_listener, 1);
+            }
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client < 0)
                 return;
@@ -153,6 +159,30 @@ TEST_F(OpenMsxControlTest, ReadsTheReplyPastLogAndUpdateMessagesAndSaysWhyThereI
     const EmulatorReply nobody = exchangeWithOpenMsx((dir / "socket.0").string(), "reset", 2s);
     EXPECT_EQ(nobody.result, Result::NoAnswer);
     EXPECT_EQ(nobody.text.rfind("cannot connect to " + (dir / "socket.0").string(), 0), 0u) << nobody.text;
+}
+
+TEST_F(OpenMsxControlTest, ASocketNotYetListenedOnIsTriedAgainForAWhile)
+{
+    // openMSX's socket, there a moment before openMSX listens on it: a game stopped at its start.
+    const fs::path socket = dir / "socket.1";
+    {
+        const FakeServer server(socket, {"<openmsx-output>\n<reply result=\"ok\"></reply>\n"}, false, {}, 300ms);
+        EXPECT_EQ(exchangeWithOpenMsx(socket, "savestate", 3s).result, Result::Ok);
+    }
+    // A socket nobody will listen on (its game ended) is given up after a second, not the whole wait.
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const fs::path staleSocket = dir / "socket.2";
+    std::strncpy(address.sun_path, staleSocket.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const EmulatorReply reply = exchangeWithOpenMsx(staleSocket, "savestate", 10s);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ::close(stale);
+    EXPECT_EQ(reply.result, Result::NoAnswer);
+    EXPECT_NE(reply.text.find("Connection refused"), std::string::npos) << reply.text;
+    EXPECT_LT(took, 3s);
 }
 
 TEST_F(OpenMsxControlTest, AServerThatNeverAnswersEndsAtTheTimeOutWhileTheCallerGoesOn)

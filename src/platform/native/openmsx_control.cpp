@@ -147,6 +147,9 @@ std::string warningsIn(const std::string& received)
     return warnings;
 }
 
+// How long a refused connection is tried again.
+constexpr auto RefusalPatience = std::chrono::seconds(1);
+
 class Connection {
 public:
     Connection() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
@@ -219,18 +222,26 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
     const std::string folder = parentOf(socket);
     if (struct stat st {}; ::lstat(folder.c_str(), &st) != 0 || !isPrivateFolder(st))
         return noAnswer("its control folder " + folder + " is not the player's own, closed to other users");
-    const Connection connection;
-    if (connection.fd() < 0)
-        return noAnswer(std::strerror(errno));
-    // A local socket connects at once or not at all.
-    if (::connect(connection.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return noAnswer("cannot connect to " + socket + " (" + std::strerror(errno) + ")");
+    // openMSX makes its socket a moment before it listens on it, a moment a busy machine stretches:
+    // a refusal is tried again for a while. Otherwise a local socket connects at once or not at all.
+    const auto refusedUntil = std::min(deadline, Clock::now() + RefusalPatience);
+    std::optional<Connection> connection;
+    for (;;) {
+        connection.emplace();
+        if (connection->fd() < 0)
+            return noAnswer(std::strerror(errno));
+        if (::connect(connection->fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        if (errno != ECONNREFUSED || Clock::now() >= refusedUntil)
+            return noAnswer("cannot connect to " + socket + " (" + std::strerror(errno) + ")");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // Whoever listens there: the player's own process, or no command goes out.
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (::getsockopt(connection.fd(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid())
+    if (::getsockopt(connection->fd(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid())
         return noAnswer("its control socket " + socket + " belongs to another user");
-    if (!sendAll(connection.fd(), "<openmsx-control>\n<command>" + escaped(command) + "</command>\n"))
+    if (!sendAll(connection->fd(), "<openmsx-control>\n<command>" + escaped(command) + "</command>\n"))
         return noAnswer(std::string("the command could not be sent (") + std::strerror(errno) + ")");
     std::string received;
     char buffer[4096];
@@ -242,7 +253,7 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return noAnswer("no answer within " + seconds(timeout));
-        pollfd wait{connection.fd(), POLLIN, 0};
+        pollfd wait{connection->fd(), POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -250,7 +261,7 @@ EmulatorReply exchangeWithOpenMsx(const std::string& socket, const std::string& 
             return noAnswer(std::strerror(errno));
         if (ready == 0)
             continue;
-        const ssize_t got = ::recv(connection.fd(), buffer, std::min(sizeof buffer, ReplyLimit - received.size()), 0);
+        const ssize_t got = ::recv(connection->fd(), buffer, std::min(sizeof buffer, ReplyLimit - received.size()), 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
