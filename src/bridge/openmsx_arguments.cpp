@@ -1,5 +1,6 @@
 #include "bridge/openmsx_arguments.h"
 
+#include "machines/openmsx_places.h"
 #include "options/switches.h"
 
 #include <algorithm>
@@ -136,8 +137,8 @@ OpenMsxLaunch translate(const OptionLine& line, const Machines& machines, const 
                                        launch.machine +
                                        " does not have, and no machine with a drive can run here. Disk games need "
                                        "real MSX system ROMs, your own: add them in the launcher's Emulator > "
-                                       "Machines window (openMSX looks in ~/.openMSX/share/systemroms) and choose "
-                                       "a machine with a drive there.";
+                                       "Machines window (openMSX looks in " +
+                                       machines::shownSystemRoms() + ") and choose a machine with a drive there.";
             if (!slot1 && !slot2)
                 throw Failure(reason);
             launch.notes.push_back(reason + " The cartridge starts without the disk.");

@@ -1,5 +1,6 @@
 #include "bridge/openmsx_items.h"
 
+#include "machines/openmsx_places.h"
 #include "options/switches.h"
 
 #include <algorithm>
@@ -135,8 +136,8 @@ Plugging plug(std::vector<Extension> wanted, bool slotA, bool slotB, bool msx1, 
     if (std::find(wanted.begin(), wanted.end(), Extension::FmPac) != wanted.end() && !fmPacRom()) {
         std::erase(wanted, Extension::FmPac);
         plugging.said.push_back({"FM-PAC left out: openMSX has no FM-PAC ROM",
-                                 "Put the ROM of your own FM-PAC (fmpac.rom) in ~/.openMSX/share/systemroms; the "
-                                 "MSX2+ has MSX-MUSIC built in"});
+                                 "Put the ROM of your own FM-PAC (fmpac.rom) in " + machines::shownSystemRoms() +
+                                     "; the MSX2+ has MSX-MUSIC built in"});
     }
     const int free = (slotA ? 0 : 1) + (slotB ? 0 : 1);
     if (free == 0) {

@@ -34,6 +34,15 @@ std::string userSystemRoms()
     return openMsxHome() + "/share/systemroms";
 }
 
+std::string shownSystemRoms()
+{
+    const std::string folder = userSystemRoms();
+    const std::string home = homeFolder();
+    if (home != "/" && folder.size() > home.size() && folder.starts_with(home) && folder[home.size()] == '/')
+        return "~" + folder.substr(home.size());
+    return folder;
+}
+
 std::vector<std::pair<std::string, bool>> machineFolders()
 {
     return {{std::string(SystemShare) + "/machines", false}, {openMsxHome() + "/share/machines", true}};

@@ -12,6 +12,8 @@ namespace fern::machines {
 std::string openMsxHome();
 /// The player's system ROM folder, where "Add system ROMs" copies to: <home>/share/systemroms.
 std::string userSystemRoms();
+/// The player's system ROM folder as a message names it: "~/" for the home folder.
+std::string shownSystemRoms();
 /// The machine folders, the system's first, each with whether it is the player's own.
 std::vector<std::pair<std::string, bool>> machineFolders();
 /// The system ROM folders openMSX searches: the system's and the player's.

@@ -601,7 +601,10 @@ TEST_F(Bridge, OpenMsxStartsACartridgeWithMemoryAndSccBehindTheExpanderAndTakesE
     const std::string refused{std::istreambuf_iterator<char>(lines), std::istreambuf_iterator<char>()};
     EXPECT_EQ(refused, "");
     // This machine has no FM-PAC ROM (it is not free): the FM-PAC is left out, and said.
-    EXPECT_NE(log.find("\nSaid: FM-PAC left out: openMSX has no FM-PAC ROM. "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nSaid: FM-PAC left out: openMSX has no FM-PAC ROM. Put the ROM of your own FM-PAC (fmpac.rom) in " +
+                       (root / "openmsx home" / "share" / "systemroms").string() + ";"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(Bridge, OpenMsxStartsWithoutWaitingForItsCheck)

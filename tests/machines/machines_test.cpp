@@ -153,6 +153,29 @@ protected:
     test::SavedVariable saved;
 };
 
+TEST_F(TestHome, AMessageNamesThePlayersSystemRomFolderWhereOpenMsxLooks)
+{
+    const test::SavedVariable savedHome("HOME");
+    const struct {
+        const char* home;
+        const char* openMsxHome; // none: unset
+        std::string shown;
+    } cases[] = {
+        {"/home/p", nullptr, "~/.openMSX/share/systemroms"},
+        {"/home/p", "/home/p/emu", "~/emu/share/systemroms"},
+        {"/home/p", "/home/pe", "/home/pe/share/systemroms"},
+        {"/home/p", "/data/openMSX", "/data/openMSX/share/systemroms"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("HOME", c.home, 1);
+        if (c.openMsxHome)
+            ::setenv("OPENMSX_HOME", c.openMsxHome, 1);
+        else
+            ::unsetenv("OPENMSX_HOME");
+        EXPECT_EQ(machines::shownSystemRoms(), c.shown) << c.home << " " << (c.openMsxHome ? c.openMsxHome : "-");
+    }
+}
+
 TEST_F(TestHome, KeptAnswersHoldUntilTheSystemRomFoldersChange)
 {
     const std::string answers = (home / "machines-tested.txt").string();
