@@ -50,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <fontconfig/fontconfig.h>
@@ -257,9 +258,17 @@ int runApplication(int& argc, char** argv, const AppOptions& options)
                            pump.poster());
     const std::string libraryArgument = folderArgument(startUp);
 
-    form.setDiskAdvice([folder = paths.path({"emulator", ""}), openmsx = findProgram("openmsx").value_or("")](
-                           const std::string& type, int frequency) {
-        return machines::diskAdvice(folder, type, frequency, openmsx);
+    form.setDiskAdvice([folder = paths.path({"emulator", ""}), openmsx = findProgram("openmsx").value_or(""),
+                        post = pump.poster()](const std::string& type, int frequency,
+                                              std::function<void(const std::string&)> told) {
+        // It reads the machine files and walks the system ROM folders: off the window's thread.
+        try {
+            std::thread([=, told = std::move(told)] {
+                post([told, line = machines::diskAdvice(folder, type, frequency, openmsx)] { told(line); });
+            }).detach();
+        } catch (const std::system_error&) {
+            // No thread to ask on: the Brain box says nothing new.
+        }
     });
     // The Machines window is made when first asked for, and asks openMSX each time it is opened.
     std::unique_ptr<MachinesView> machinesView;

@@ -149,9 +149,11 @@ public:
     /// The same for a disk in drive A, which is not identified; the Brain box's line says what the
     /// disk will run on when the chosen machine has no drive (setDiskAdvice).
     void placeDisk(const std::string& path, const std::string& name);
-    /// What a disk game runs on, for the machine type ("MSX1", "MSX2", "MSX2+") and frequency the
-    /// options give: a line for the Brain box, empty when the chosen machine has a drive.
-    using DiskAdvice = std::function<std::string(const std::string& type, int frequency)>;
+    /// Asks what a disk game runs on, for the machine type ("MSX1", "MSX2", "MSX2+") and frequency
+    /// the options give; `told` hears, on the window's thread and perhaps later, a line for the
+    /// Brain box, empty when the chosen machine has a drive.
+    using DiskAdvice = std::function<void(const std::string& type, int frequency,
+                                          std::function<void(const std::string& line)> told)>;
     void setDiskAdvice(DiskAdvice advice) { m_diskAdvice = std::move(advice); }
     /// What Emulator > Machines… opens: the Machines window, which the composition root makes.
     void setMachinesWindow(std::function<void()> open) { m_openMachines = std::move(open); }
@@ -317,6 +319,8 @@ private:
     /// The line linecreate showed last.
     std::string m_builtLine;
     DiskAdvice m_diskAdvice;
+    /// Counts the questions asked of m_diskAdvice: only the last one's answer is shown.
+    unsigned m_diskQuestions = 0;
     std::function<void()> m_openMachines;
     /// Says in the Brain box what a disk just put in a drive will run on.
     void adviseDisk();

@@ -67,9 +67,14 @@ void TForm1::adviseDisk()
     // As the command line names the machine: MSX2 without a choice, 60 Hz unless "50Hz" is chosen.
     const int machine = computer.itemIndex();
     const std::string type = machine == 0 ? "MSX1" : machine == 2 ? "MSX2+" : "MSX2";
-    const std::string line = m_diskAdvice(type, freq.itemIndex() == 0 ? 50 : 60);
-    if (!line.empty())
-        softwareLine.setCaption(line);
+    // The answer may come later: it is shown only when no newer question was asked and the Brain
+    // box still holds the line it would replace, so a cartridge picked meanwhile keeps its own.
+    const unsigned question = ++m_diskQuestions;
+    m_diskAdvice(type, freq.itemIndex() == 0 ? 50 : 60,
+                 [this, question, before = softwareLine.caption()](const std::string& line) {
+                     if (question == m_diskQuestions && !line.empty() && softwareLine.caption() == before)
+                         softwareLine.setCaption(line);
+                 });
 }
 
 void TForm1::Clear1Click()

@@ -228,9 +228,9 @@ TEST_F(DiskAdvice, ADiskInADriveSaysInTheBrainBoxWhatItRunsOn)
     for (const Case& c : cases) {
         started();
         std::string asked;
-        form->setDiskAdvice([&asked](const std::string& type, int frequency) {
+        form->setDiskAdvice([&asked](const std::string& type, int frequency, const auto& told) {
             asked = type + " " + std::to_string(frequency);
-            return "Disk game: runs on " + asked;
+            told("Disk game: runs on " + asked);
         });
         form->computer.setItemIndex(c.computer);
         form->freq.setItemIndex(c.freq);
@@ -239,9 +239,41 @@ TEST_F(DiskAdvice, ADiskInADriveSaysInTheBrainBoxWhatItRunsOn)
         EXPECT_EQ(form->softwareLine.caption(), std::string("Disk game: runs on ") + c.asked);
     }
     form->softwareLine.setCaption("the cartridge's line");
-    form->setDiskAdvice([](const std::string&, int) { return std::string(); });
+    form->setDiskAdvice([](const std::string&, int, const auto& told) { told(""); });
     form->dropFile(DropTarget::DriveA, disk);
     EXPECT_EQ(form->softwareLine.caption(), "the cartridge's line");
+}
+
+// The advice is asked off the window's thread and answered later: an answer is shown only when it
+// is the last question's and the Brain box still holds the line it would replace.
+TEST_F(DiskAdvice, ALateAnswerNeverHidesANewerLine)
+{
+    const std::string disk = "/media/d/MORE/disk.dsk";
+    files.addFile(disk);
+    started();
+    std::vector<std::function<void(const std::string&)>> waiting;
+    form->setDiskAdvice([&waiting](const std::string&, int, auto told) { waiting.push_back(std::move(told)); });
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::size_t answered; // which question's answer comes
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"answered", [] {}, 0, "answer 0"},
+        {"a cartridge's line came first", [&] { form->softwareLine.setCaption("the cartridge's line"); }, 0,
+         "the cartridge's line"},
+        {"an older question", [&] { form->dropFile(DropTarget::DriveB, disk); }, 0, "before"},
+        {"the newer question", [&] { form->dropFile(DropTarget::DriveB, disk); }, 1, "answer 1"},
+    };
+    for (const Case& c : cases) {
+        waiting.clear();
+        form->softwareLine.setCaption("before");
+        form->dropFile(DropTarget::DriveA, disk);
+        c.meanwhile();
+        waiting.at(c.answered)("answer " + std::to_string(c.answered));
+        EXPECT_EQ(form->softwareLine.caption(), c.shown) << c.name;
+    }
 }
 
 } // namespace
