@@ -66,6 +66,18 @@ TEST_F(EndToEnd, ThePlayersChoicesReachTheEmulatorThroughTheOptionFile)
     }
 }
 
+TEST_F(EndToEnd, ADiskDroppedOnDriveAHearsWhatItRunsOnFromAThreadOfItsOwn)
+{
+    write(games / "Disk Game.dsk", std::string(737280, '\0'));
+    run([&](TForm1& form, QMainWindow& window) {
+        form.dropFile(DropTarget::DriveA, (games / "Disk Game.dsk").string());
+        auto* line = window.findChild<QLabel*>("softwareLine");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith("Disk game: C-BIOS_MSX2 has no disk drive"); },
+                                    10000))
+            << line->text().toStdString();
+    });
+}
+
 TEST_F(EndToEnd, AMissingEmulatorIsReportedAndTheOptionFileIsStillWritten)
 {
     fs::remove(app / "emulator" / "fMSX-DOS.exe");
