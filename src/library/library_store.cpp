@@ -8,12 +8,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -350,16 +352,26 @@ struct LibraryStore::Impl {
                   "); the library is kept in memory until the launcher ends.";
     }
 
-    void makeSchema()
+    std::int64_t schemaVersion()
     {
         Statement version(db.get(), "PRAGMA user_version");
         version.step();
-        const auto found = version.integer(0);
-        if (found > SchemaVersion)
+        return version.integer(0);
+    }
+
+    void makeSchema()
+    {
+        // Each read of the version ends before the write begins: a connection still reading an
+        // older state cannot take the write lock, and SQLite says so without waiting (two
+        // openings of a new file at once, the library's and the play history's).
+        if (const auto found = schemaVersion(); found > SchemaVersion)
             throw Failure(SQLITE_READONLY, "it was made by a newer version of the launcher");
-        if (found == SchemaVersion)
+        else if (found == SchemaVersion)
             return;
         Transaction transaction(db.get());
+        // The other opening may have made it while this one waited for the lock.
+        if (schemaVersion() == SchemaVersion)
+            return;
         exec(db.get(), Schema);
         exec(db.get(), ("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
         transaction.commit();
@@ -484,7 +496,18 @@ LibraryStore::Opened LibraryStore::open(const std::string& path)
         if (sqlite3_db_readonly(impl.db.get(), "main") == 1)
             throw Failure(SQLITE_READONLY, "it is read-only");
         // WAL: readers never wait for a scan's commits, and a commit needs no sync of the file.
-        exec(impl.db.get(), "PRAGMA journal_mode = WAL");
+        // SQLite's busy wait does not cover this change, which another opening of a new file may
+        // hold up for a moment: it is tried again within the same wait.
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyMilliseconds);;) {
+            try {
+                exec(impl.db.get(), "PRAGMA journal_mode = WAL");
+                break;
+            } catch (const Failure& failure) {
+                if ((failure.code & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
         exec(impl.db.get(), "PRAGMA synchronous = NORMAL");
         impl.makeSchema();
         // A write transaction now, so a file whose journal cannot be made is found at open.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -492,6 +493,27 @@ TEST_F(LibraryFile, TwoLaunchersScanOneFileAtOnce)
     EXPECT_EQ(second->problem(), "");
     EXPECT_EQ(first->games().size(), 600u);
     EXPECT_EQ(idsByPath(*first), idsByPath(*second));
+}
+
+// At a launcher's first start its library and its play history make the new file at once.
+TEST_F(LibraryFile, TwoOpeningsMakeANewFileAtOnce)
+{
+    for (int round = 0; round < 40; ++round) {
+        const std::string fresh = file + std::to_string(round);
+        std::atomic<int> ready{0};
+        const auto open = [&] {
+            ++ready;
+            while (ready < 2) {
+            }
+            return LibraryStore::open(fresh).problem;
+        };
+        std::string other;
+        std::thread second([&] { other = open(); });
+        const std::string first = open();
+        second.join();
+        ASSERT_EQ(first, "") << "round " << round;
+        ASSERT_EQ(other, "") << "round " << round;
+    }
 }
 
 } // namespace
